@@ -1,0 +1,96 @@
+#include "TForm1.h"
+
+#include "TButton.h"
+#include "TCheckBox.h"
+#include "TComboBox.h"
+#include "TEdit.h"
+#include "TGroupBox.h"
+#include "TImage.h"
+#include "TLabel.h"
+#include "TOpenDialog.h"
+#include "TPanel.h"
+#include "TRadioGroup.h"
+#include "TTabbedNotebook.h"
+
+namespace {
+
+template <class T>
+TPublishedField Field(const char* name, T*& field)
+{
+    return {name, [&field](TComponent* component) {
+                field = dynamic_cast<T*>(component);
+                return field != nullptr;
+            }};
+}
+
+}
+
+// Every method, in the order of the class's method list, under its upper-case name.
+std::vector<TPublishedMethod> TForm1::PublishedMethods()
+{
+    using namespace std::placeholders;
+    auto notify = [this](void (TForm1::*method)(TObject*)) -> TMethodHandler {
+        return TNotifyEvent(std::bind(method, this, _1));
+    };
+    auto mouse = [this](void (TForm1::*method)(TObject*, TMouseButton, TShiftState, std::int32_t, std::int32_t)) {
+        return TMethodHandler(TMouseEvent(std::bind(method, this, _1, _2, _3, _4, _5)));
+    };
+    return {
+        {"VIEWERPATHONCLICK", notify(&TForm1::VIEWERPATHONCLICK)},
+        {"FORM1ONSETUPSHOW", notify(&TForm1::FORM1ONSETUPSHOW)},
+        {"NCONVERTPATHONCLICK", notify(&TForm1::NCONVERTPATHONCLICK)},
+        {"SANEPATHONCLICK", notify(&TForm1::SANEPATHONCLICK)},
+        {"IMAGE1ONCLICK", notify(&TForm1::IMAGE1ONCLICK)},
+        {"DOSCAN", {}},
+        {"CHECKIT", {}},
+        {"DRAWFIGURE", {}},
+        {"SWAPHEIGHT", {}},
+        {"IMAGE1ONMOUSEDBLCLICK", mouse(&TForm1::IMAGE1ONMOUSEDBLCLICK)},
+        {"IMAGE1ONMOUSEUP", mouse(&TForm1::IMAGE1ONMOUSEUP)},
+        {"IMAGE1ONMOUSEMOVE", TMouseMoveEvent(std::bind(&TForm1::IMAGE1ONMOUSEMOVE, this, _1, _2, _3, _4))},
+        {"IMAGE1ONMOUSEDOWN", mouse(&TForm1::IMAGE1ONMOUSEDOWN)},
+        {"SCANBUTTONONCLICK", notify(&TForm1::SCANBUTTONONCLICK)},
+        {"PREVIEWBUTTONONCLICK", notify(&TForm1::PREVIEWBUTTONONCLICK)},
+        {"MODERADIOGROUPONCLICK", notify(&TForm1::MODERADIOGROUPONCLICK)},
+        {"SCANRESCOMBOBOXONCHANGE", notify(&TForm1::SCANRESCOMBOBOXONCHANGE)},
+        {"SCANNERURIONCHANGE", notify(&TForm1::SCANNERURIONCHANGE)},
+        {"FORM1ONCLOSE", TCloseEvent(std::bind(&TForm1::FORM1ONCLOSE, this, _1, _2))},
+        {"DISPLAYIMAGE", {}},
+        {"FORM1ONCREATE", notify(&TForm1::FORM1ONCREATE)},
+        {"BROWSEBUTTONONCLICK", notify(&TForm1::BROWSEBUTTONONCLICK)},
+        {"CHECKFOUND", {}},
+        {"CENTREAPP", {}},
+        {"WRITEQUORIXINI", {}},
+        {"READQUORIXINI", {}},
+    };
+}
+
+std::vector<TPublishedField> TForm1::PublishedFields()
+{
+    return {
+        Field("TabbedNotebook1", TabbedNotebook1),
+        Field("Panel1", Panel1),
+        Field("PreViewButton", PreViewButton),
+        Field("HelpButton", HelpButton),
+        Field("ScanButton", ScanButton),
+        Field("saneGroupBox", saneGroupBox),
+        Field("saneDetailsLabel", saneDetailsLabel),
+        Field("sanePath", sanePath),
+        Field("BrowseButton", BrowseButton),
+        Field("ScanOptionsGroupBox", ScanOptionsGroupBox),
+        Field("ModeRadioGroup", ModeRadioGroup),
+        Field("OpenDialog1", OpenDialog1),
+        Field("SaveDialog1", SaveDialog1),
+        Field("URIGroupBox", URIGroupBox),
+        Field("ScannerURI", ScannerURI),
+        Field("ViewerLabel", ViewerLabel),
+        Field("ViewerPath", ViewerPath),
+        Field("ScanResComboBox", ScanResComboBox),
+        Field("ResLabel", ResLabel),
+        Field("ViewerCheckBox", ViewerCheckBox),
+        Field("Label1", Label1),
+        Field("Label2", Label2),
+        Field("nconvertPath", nconvertPath),
+        Field("Image1", Image1),
+    };
+}

@@ -1,0 +1,29 @@
+#ifndef QUORIX_PLATFORM_COMMANDPROCESSOR_H
+#define QUORIX_PLATFORM_COMMANDPROCESSOR_H
+
+#include <string>
+
+// The program name that selects the built-in command processor.
+inline constexpr char kCommandProcessorName[] = "cmd.exe";
+
+struct TCommandResult {
+    int exitStatus = 0;
+    std::string errorOutput;
+};
+
+// Runs a command line: words, double quotes, an unquoted ">" redirecting
+// standard output into the next word, and nothing else interpreted. The first
+// word is run with the rest as arguments, searched in PATH when it has no "/",
+// in the current directory with the caller's environment. The redirection is
+// atomic: the output goes into a temporary file beside the target, renamed
+// over it only on exit status 0 and removed otherwise.
+// Status: the program's; 127 with "<name>: not found" or 126 with
+// "<name>: <reason>" when it cannot be started; 2 for a malformed command
+// line; 1 when the output file cannot be made or put in place.
+TCommandResult RunCommandLine(const std::string& commandLine);
+
+// Runs the argument text that the command processor receives: "/c " followed
+// by the command line. Any other text is refused with status 2.
+TCommandResult RunCommandProcessor(const std::string& argumentText);
+
+#endif

@@ -1,0 +1,93 @@
+#include "ImageWidget.h"
+
+#include "TBitmap.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+ImageWidget::ImageWidget(const TBitmap& bitmap) : bitmap_(bitmap)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void ImageWidget::RefreshFromBitmap()
+{
+    screen_ = QImage(size(), QImage::Format_RGB32);
+    screen_.fill(Qt::black);
+    if (!bitmap_.Empty() && !size().isEmpty()) {
+        // Stretched to the widget in both directions, whatever the picture's proportions.
+        QPainter painter(&screen_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), bitmap_.Image());
+    }
+    update();
+}
+
+void ImageWidget::Touched(const QRect& strip)
+{
+    update(strip);
+}
+
+void ImageWidget::paintEvent(QPaintEvent* event)
+{
+    if (screen_.size() != size())
+        RefreshFromBitmap();
+    QPainter painter(this);
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect, screen_, rect);
+}
+
+void ImageWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    RefreshFromBitmap();
+}
+
+void ImageWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    RefreshFromBitmap();
+}
+
+void ImageWidget::mousePressEvent(QMouseEvent* event)
+{
+    pressPosition_ = event->position().toPoint();
+    clickPending_ = event->button() == Qt::LeftButton;
+    inDoubleClick_ = false;
+    if (handlers_.press)
+        handlers_.press(event->button(), event->modifiers(), event->buttons(), ToProgram(pressPosition_));
+}
+
+void ImageWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (handlers_.release)
+        handlers_.release(event->button(), event->modifiers(), event->buttons(), ToProgram(position));
+    // A click is a press and release of button 1 with no drag between them;
+    // the release that ends a double click is no click of its own.
+    const bool click = clickPending_ && event->button() == Qt::LeftButton && !inDoubleClick_;
+    clickPending_ = false;
+    inDoubleClick_ = false;
+    if (click && handlers_.click)
+        handlers_.click();
+}
+
+void ImageWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    inDoubleClick_ = true;
+    clickPending_ = false;
+    if (handlers_.doubleClick)
+        handlers_.doubleClick(event->button(), event->modifiers(), event->buttons(),
+                              ToProgram(event->position().toPoint()));
+}
+
+void ImageWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (clickPending_ && (position - pressPosition_).manhattanLength() >= QApplication::startDragDistance())
+        clickPending_ = false;
+    if (handlers_.move)
+        handlers_.move(event->modifiers(), event->buttons(), ToProgram(position));
+}

@@ -1,0 +1,313 @@
+#include "ProgramStart.h"
+
+#include "ArgumentSplit.h"
+#include "CommandProcessor.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd = -1) : fd_(fd) {}
+    ~TDescriptor() { Close(); }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+
+    int Get() const { return fd_; }
+    void Close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+class TPipe {
+public:
+    // Both ends close on exec: a program gets only the descriptors that its child sets up on purpose.
+    TPipe()
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            error_ = errno;
+            return;
+        }
+        readEnd_.emplace(fds[0]);
+        writeEnd_.emplace(fds[1]);
+    }
+
+    int Error() const { return error_; }
+    int ReadEnd() const { return readEnd_ ? readEnd_->Get() : -1; }
+    int WriteEnd() const { return writeEnd_ ? writeEnd_->Get() : -1; }
+    void CloseWriteEnd() { writeEnd_.reset(); }
+
+private:
+    int error_ = 0;
+    std::optional<TDescriptor> readEnd_;
+    std::optional<TDescriptor> writeEnd_;
+};
+
+// The argument vector is built before fork, so that the child allocates nothing before exec.
+class TArgv {
+public:
+    explicit TArgv(const TProgramRun& run) : file_(run.file), texts_(run.arguments)
+    {
+        if (texts_.empty())
+            texts_.push_back(file_);
+        for (std::string& text : texts_)
+            pointers_.push_back(text.data());
+        pointers_.push_back(nullptr);
+    }
+
+    const char* File() const { return file_.c_str(); }
+    char* const* Pointers() const { return pointers_.data(); }
+
+private:
+    std::string file_;
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_;
+};
+
+// A body for the detached child; it reports a failed start through the descriptor and never returns.
+using TChildBody = std::function<void(int reportFd)>;
+
+TExecResult StartFailed(int error)
+{
+    TExecResult result;
+    result.returnCode = error;
+    return result;
+}
+
+// Also runs between fork and exec: it must not allocate.
+void WriteAll(int fd, const char* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(fd, data + done, size - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+void ReportStartError(int reportFd, int error)
+{
+    WriteAll(reportFd, reinterpret_cast<const char*>(&error), sizeof error);
+}
+
+// 0 when the report pipe closed without a word, that is when exec succeeded.
+int ReadStartError(int reportFd)
+{
+    int error = 0;
+    std::size_t got = 0;
+    char* bytes = reinterpret_cast<char*>(&error);
+    while (got < sizeof error) {
+        const ssize_t n = ::read(reportFd, bytes + got, sizeof error - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got == sizeof error ? error : 0;
+}
+
+// Reads to the end, so that a program that writes much is never blocked on a full pipe.
+std::string DrainKeepingFirst(int fd, std::size_t keep)
+{
+    std::string kept;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return kept;
+        if (kept.size() < keep)
+            kept.append(buffer, std::min(static_cast<std::size_t>(n), keep - kept.size()));
+    }
+}
+
+// -1 when the end status cannot be learnt: it must not pass for success.
+int WaitForEnd(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// A front end started without standard streams may have got a pipe as descriptor 0, 1 or 2;
+// moving it up keeps it from being overwritten while the streams are put in place.
+int AboveStandardStreams(int fd)
+{
+    return fd < 0 || fd > STDERR_FILENO ? fd : ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+}
+
+// Blocked signals and an ignored SIGPIPE would survive exec and change how the program behaves.
+void RestoreSignals()
+{
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction standard = {};
+    standard.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &standard, nullptr);
+}
+
+// Runs between fork and exec, in a copy of a threaded process: nothing here may allocate or lock.
+[[noreturn]] void ExecInChild(const TArgv& argv, int standardOutput, int standardError, int reportFd)
+{
+    reportFd = AboveStandardStreams(reportFd);
+    const int output = AboveStandardStreams(standardOutput);
+    const int errors = AboveStandardStreams(standardError);
+    if ((standardOutput >= 0 && (output < 0 || ::dup2(output, STDOUT_FILENO) < 0))
+        || (standardError >= 0 && (errors < 0 || ::dup2(errors, STDERR_FILENO) < 0))) {
+        ReportStartError(reportFd, errno);
+        ::_exit(127);
+    }
+    RestoreSignals();
+    ::execvp(argv.File(), argv.Pointers());
+    ReportStartError(reportFd, errno);
+    ::_exit(127);
+}
+
+TExecResult RunAndWait(const TArgv& argv, int standardOutput)
+{
+    TPipe report;
+    TPipe errors;
+    if (report.Error() || errors.Error())
+        return StartFailed(report.Error() ? report.Error() : errors.Error());
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return StartFailed(errno);
+    if (pid == 0)
+        ExecInChild(argv, standardOutput, errors.WriteEnd(), report.WriteEnd());
+    report.CloseWriteEnd();
+    errors.CloseWriteEnd();
+    TExecResult result;
+    result.returnCode = ReadStartError(report.ReadEnd());
+    if (result.returnCode == 0)
+        result.errorOutput = DrainKeepingFirst(errors.ReadEnd(), kErrorOutputKept);
+    const int status = WaitForEnd(pid);
+    if (result.returnCode == 0)
+        result.exitStatus = status;
+    return result;
+}
+
+// The middle process ends at once: its child passes to init, which reaps it, so no program
+// started without waiting is ever left as a zombie of the front end.
+[[noreturn]] void DetachAndRun(const TChildBody& body, int reportFd)
+{
+    ::setsid();
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        body(reportFd);
+    if (pid < 0)
+        ReportStartError(reportFd, errno);
+    ::_exit(0);
+}
+
+TExecResult StartDetached(const TChildBody& body)
+{
+    TPipe report;
+    if (report.Error())
+        return StartFailed(report.Error());
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return StartFailed(errno);
+    if (pid == 0)
+        DetachAndRun(body, report.WriteEnd());
+    report.CloseWriteEnd();
+    WaitForEnd(pid);
+    return StartFailed(ReadStartError(report.ReadEnd()));
+}
+
+// Nobody waits for a detached command processor, so what it has to say goes to the standard error it inherited.
+[[noreturn]] void RunCommandProcessorDetached(const std::string& argumentText, int reportFd)
+{
+    ::close(reportFd);
+    TCommandResult result = RunCommandProcessor(argumentText);
+    if (!result.errorOutput.empty() && result.errorOutput.back() != '\n')
+        result.errorOutput += '\n';
+    WriteAll(STDERR_FILENO, result.errorOutput.data(), result.errorOutput.size());
+    ::_exit(result.exitStatus & 0xFF);
+}
+
+TExecResult StartCommandProcessor(TExecFlag flag, const std::string& argumentText)
+{
+    if (flag == TExecFlag::Async)
+        return StartDetached([&argumentText](int reportFd) { RunCommandProcessorDetached(argumentText, reportFd); });
+    const TCommandResult run = RunCommandProcessor(argumentText);
+    TExecResult result;
+    result.exitStatus = run.exitStatus;
+    result.errorOutput = run.errorOutput;
+    return result;
+}
+
+struct TArgumentBlock {
+    std::string name;
+    std::string argumentText;
+};
+
+std::optional<TArgumentBlock> ReadArgumentBlock(const std::string& block)
+{
+    const std::size_t nameEnd = block.find('\0');
+    if (nameEnd == std::string::npos)
+        return std::nullopt;
+    TArgumentBlock read{block.substr(0, nameEnd), {}};
+    if (block.size() == nameEnd + 2 && block[nameEnd + 1] == '\0')
+        return read;
+    const std::size_t textEnd = block.find('\0', nameEnd + 1);
+    if (textEnd == std::string::npos || block.size() != textEnd + 2 || block[textEnd + 1] != '\0')
+        return std::nullopt;
+    read.argumentText = block.substr(nameEnd + 1, textEnd - nameEnd - 1);
+    return read;
+}
+
+}
+
+TExecResult StartProgram(TExecFlag flag, const TProgramRun& run)
+{
+    const TArgv argv(run);
+    if (flag == TExecFlag::Sync)
+        return RunAndWait(argv, run.standardOutput);
+    const int standardOutput = run.standardOutput;
+    return StartDetached([&argv, standardOutput](int reportFd) { ExecInChild(argv, standardOutput, -1, reportFd); });
+}
+
+TExecResult DosExecPgm(TExecFlag flag, const std::string& argumentBlock, const std::string& programName)
+{
+    const std::optional<TArgumentBlock> block = ReadArgumentBlock(argumentBlock);
+    if (!block)
+        return StartFailed(EINVAL);
+    if (programName == kCommandProcessorName)
+        return StartCommandProcessor(flag, block->argumentText);
+    TProgramRun run;
+    run.file = programName;
+    run.arguments.push_back(block->name);
+    for (std::string& argument : SplitArguments(block->argumentText))
+        run.arguments.push_back(std::move(argument));
+    return StartProgram(flag, run);
+}

@@ -1,0 +1,88 @@
+#include "TCanvas.h"
+
+#include "ImageWidget.h"
+#include "SystemColors.h"
+
+#include <algorithm>
+
+namespace {
+
+// The long dash: 8 pixels drawn, 4 left out, counted along each edge.
+bool DashDrawn(int style, int along)
+{
+    return style != psLongDash || along % 12 < 8;
+}
+
+struct Outline {
+    int left, right, bottom, top, width;   // program coordinates, y up, inclusive
+};
+
+class OutlinePainter {
+public:
+    OutlinePainter(ImageWidget& surface, const TPen& pen)
+        : surface_(surface), image_(surface.ScreenCopy()), pen_(pen),
+          colour_(ShadeOf(pen.Color, &surface).rgb())
+    {
+    }
+
+    // Every pixel of the outline is touched exactly once, so that an inverted
+    // outline drawn twice gives back the pixels under it.
+    void Draw(const Outline& box)
+    {
+        for (int y = box.bottom; y <= box.top; ++y) {
+            const bool band = y < box.bottom + box.width || y > box.top - box.width;
+            if (band) {
+                for (int x = box.left; x <= box.right; ++x)
+                    Pixel(x, y, x - box.left);
+                continue;
+            }
+            const int leftEnd = std::min(box.left + box.width - 1, box.right);
+            const int rightStart = std::max(box.right - box.width + 1, leftEnd + 1);
+            for (int x = box.left; x <= leftEnd; ++x)
+                Pixel(x, y, y - box.bottom);
+            for (int x = rightStart; x <= box.right; ++x)
+                Pixel(x, y, y - box.bottom);
+        }
+    }
+
+private:
+    void Pixel(int x, int y, int along)
+    {
+        if (!DashDrawn(pen_.Style, along))
+            return;
+        const int row = surface_.ToWidgetY(y);
+        if (x < 0 || x >= image_.width() || row < 0 || row >= image_.height())
+            return;
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(row));
+        line[x] = pen_.Mode == pmInvert ? (line[x] ^ 0x00FFFFFFu) : (colour_ | 0xFF000000u);
+    }
+
+    ImageWidget& surface_;
+    QImage& image_;
+    const TPen& pen_;
+    QRgb colour_;
+};
+
+QRect WidgetStrip(const ImageWidget& surface, int left, int bottom, int right, int top)
+{
+    return QRect(QPoint(left, surface.ToWidgetY(top)), QPoint(right, surface.ToWidgetY(bottom)));
+}
+
+}
+
+TCanvas::TCanvas(ImageWidget& surface) : surface_(surface) {}
+
+void TCanvas::Box(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+{
+    if (surface_.ScreenCopy().size() != surface_.size())
+        surface_.RefreshFromBitmap();
+    const Outline box{std::min(left, right), std::max(left, right), std::min(top, bottom), std::max(top, bottom),
+                      std::max(1, Pen.Width)};
+    OutlinePainter(surface_, Pen).Draw(box);
+    // Only the four edge strips are repainted, never the picture inside them.
+    const int w = box.width - 1;
+    surface_.Touched(WidgetStrip(surface_, box.left, box.top - w, box.right, box.top));
+    surface_.Touched(WidgetStrip(surface_, box.left, box.bottom, box.right, box.bottom + w));
+    surface_.Touched(WidgetStrip(surface_, box.left, box.bottom, box.left + w, box.top));
+    surface_.Touched(WidgetStrip(surface_, box.right - w, box.bottom, box.right, box.top));
+}

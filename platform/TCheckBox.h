@@ -1,0 +1,24 @@
+#ifndef QUORIX_PLATFORM_TCHECKBOX_H
+#define QUORIX_PLATFORM_TCHECKBOX_H
+
+#include "TComponent.h"
+
+class QCheckBox;
+
+class TCheckBox : public TControl {
+public:
+    static constexpr const char* StaticClassName = "TCheckBox";
+    TCheckBox();
+    const char* ClassName() const override { return StaticClassName; }
+
+    bool Checked() const;
+    void SetChecked(bool checked);
+    std::string Caption() const;
+
+    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+
+private:
+    QCheckBox* Box() const;
+};
+
+#endif

@@ -1,0 +1,83 @@
+#include "TComboBox.h"
+
+#include "ExceptionReport.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QLineEdit>
+
+TComboBox::TComboBox() : TControl(new QComboBox)
+{
+    Combo()->setEditable(true);
+    // Typed values stay the box's text; they never join the list.
+    Combo()->setInsertPolicy(QComboBox::NoInsert);
+    Combo()->setMaxVisibleItems(8);
+    Combo()->lineEdit()->setMaxLength(255);
+    Combo()->setCurrentIndex(-1);
+    QObject::connect(Combo(), &QComboBox::editTextChanged, Combo(), [this] { TextChanged(); });
+}
+
+QComboBox* TComboBox::Combo() const
+{
+    return static_cast<QComboBox*>(Widget());
+}
+
+std::string TComboBox::Text() const
+{
+    return Combo()->currentText().toStdString();
+}
+
+void TComboBox::SetText(const std::string& text)
+{
+    writingText_ = true;
+    Combo()->setEditText(QString::fromStdString(text));
+    writingText_ = false;
+}
+
+std::vector<std::string> TComboBox::Items() const
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < Combo()->count(); ++i)
+        items.push_back(Combo()->itemText(i).toStdString());
+    return items;
+}
+
+int TComboBox::DropDownCount() const
+{
+    return Combo()->maxVisibleItems();
+}
+
+void TComboBox::TextChanged()
+{
+    if (!writingText_ && OnChange)
+        DispatchEvent([this] { OnChange(this); });
+}
+
+void TComboBox::ReadProperty(const std::string& property, const QJsonValue& value)
+{
+    if (property == "Text") {
+        SetText(value.toString().toStdString());
+    } else if (property == "Items") {
+        writingText_ = true;
+        const QString text = Combo()->currentText();
+        Combo()->clear();
+        for (const QJsonValue& item : value.toArray())
+            Combo()->addItem(item.toString());
+        Combo()->setCurrentIndex(-1);
+        Combo()->setEditText(text);
+        writingText_ = false;
+    } else if (property == "DropDownCount") {
+        Combo()->setMaxVisibleItems(value.toInt());
+    } else {
+        TControl::ReadProperty(property, value);
+    }
+}
+
+void TComboBox::BindEvent(const std::string& event, const TPublishedMethod& method)
+{
+    if (event == "OnChange")
+        OnChange = HandlerOf<TNotifyEvent>(method, event, *this);
+    else
+        TComponent::BindEvent(event, method);
+}

@@ -1,0 +1,35 @@
+#ifndef QUORIX_PLATFORM_TCOMBOBOX_H
+#define QUORIX_PLATFORM_TCOMBOBOX_H
+
+#include "TComponent.h"
+
+#include <vector>
+
+class QComboBox;
+
+// An editable text with a drop-down list. OnChange reports a change of the
+// text that the user typed or picked; text written by the program raises nothing.
+class TComboBox : public TControl {
+public:
+    static constexpr const char* StaticClassName = "TComboBox";
+    TComboBox();
+    const char* ClassName() const override { return StaticClassName; }
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+    std::vector<std::string> Items() const;
+    int DropDownCount() const;
+
+    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void BindEvent(const std::string& event, const TPublishedMethod& method) override;
+
+    TNotifyEvent OnChange;
+
+private:
+    QComboBox* Combo() const;
+    void TextChanged();
+
+    bool writingText_ = false;
+};
+
+#endif

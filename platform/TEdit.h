@@ -1,0 +1,40 @@
+#ifndef QUORIX_PLATFORM_TEDIT_H
+#define QUORIX_PLATFORM_TEDIT_H
+
+#include "TComponent.h"
+
+#include <memory>
+
+class QLineEdit;
+class QObject;
+
+// A single-line entry field of at most 255 characters. OnChange reports the
+// user's edits only; text written by the program raises nothing. OnClick
+// follows a click of mouse button 1 in the field, read-only or not.
+class TEdit : public TControl {
+public:
+    static constexpr const char* StaticClassName = "TEdit";
+    TEdit();
+    ~TEdit() override;
+    const char* ClassName() const override { return StaticClassName; }
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+    bool ReadOnly() const;
+
+    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void BindEvent(const std::string& event, const TPublishedMethod& method) override;
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnChange;
+
+private:
+    QLineEdit* Edit() const;
+    void TextChanged();
+    void Clicked();
+
+    std::unique_ptr<QObject> clickFilter_;
+    bool writingText_ = false;
+};
+
+#endif

@@ -1,0 +1,86 @@
+#ifndef QUORIX_PLATFORM_TFORM_H
+#define QUORIX_PLATFORM_TFORM_H
+
+#include "TComponent.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FormWidget;
+class QCloseEvent;
+
+// A component field of a form as the design reader fills it: the field's
+// name and a setter that accepts the component when its class fits.
+struct TPublishedField {
+    std::string name;
+    std::function<bool(TComponent*)> assign;
+};
+
+// A top-level window with a fixed dialog frame: it can be moved and
+// minimised, never resized or maximised. Left and Bottom are the screen
+// coordinates of the frame's lower-left corner; Width and Height the frame's
+// outer size, as the design gives them.
+class TForm : public TControl {
+public:
+    TForm();
+    ~TForm() override;
+
+    const char* ClassName() const override { return "TForm"; }
+
+    // What the design may reach by name; a derived form publishes its own.
+    virtual std::vector<TPublishedMethod> PublishedMethods() { return {}; }
+    virtual std::vector<TPublishedField> PublishedFields() { return {}; }
+
+    // The form owns every component the design creates for it.
+    TComponent* Adopt(std::unique_ptr<TComponent> component);
+
+    void SetCaption(const std::string& caption);
+    std::string Caption() const;
+
+    std::int32_t Left() const override;
+    std::int32_t Bottom() const override;
+    std::int32_t ClientWidth() const { return clientWidth_; }
+    std::int32_t ClientHeight() const { return clientHeight_; }
+
+    std::int32_t HelpContext() const { return helpContext_; }
+
+    // The screen window: created by the application's Run, which then fires OnSetupShow.
+    bool HasScreenWindow() const;
+    void CreateScreenWindow();
+    void Show();
+    void Close();
+    bool Closed() const { return closed_; }
+    // Handles the Help command of a button on this form.
+    void HelpCommand();
+
+    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void BindEvent(const std::string& event, const TPublishedMethod& method) override;
+    TControl* ChildContainer(int page) override { return page == 0 ? this : nullptr; }
+    void ApplyGeometry() override;
+    // Lays the window out and chains the Tab key through the controls in the
+    // order of their TabOrder within each container.
+    void Loaded() override;
+
+    // Fired by form creation once the design has been read.
+    void FireCreate();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnSetupShow;
+    TCloseEvent OnClose;
+
+private:
+    friend class FormWidget;
+    void HandleCloseRequest(QCloseEvent* event);
+    std::int32_t FrameTopFor(std::int32_t bottom) const;
+
+    std::unique_ptr<FormWidget> window_;
+    std::vector<std::unique_ptr<TComponent>> components_;
+    std::int32_t clientWidth_ = 0;
+    std::int32_t clientHeight_ = 0;
+    std::int32_t helpContext_ = 0;
+    bool closed_ = false;
+};
+
+#endif

@@ -1,0 +1,23 @@
+#ifndef QUORIX_PLATFORM_TGROUPBOX_H
+#define QUORIX_PLATFORM_TGROUPBOX_H
+
+#include "TComponent.h"
+
+class QGroupBox;
+
+// A captioned frame that holds other controls, placed in its whole area.
+class TGroupBox : public TControl {
+public:
+    static constexpr const char* StaticClassName = "TGroupBox";
+    TGroupBox();
+    const char* ClassName() const override { return StaticClassName; }
+
+    std::string Caption() const;
+    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    TControl* ChildContainer(int page) override { return page == 0 ? this : nullptr; }
+
+private:
+    QGroupBox* Box() const;
+};
+
+#endif

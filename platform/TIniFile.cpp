@@ -1,0 +1,286 @@
+#include "TIniFile.h"
+
+#include "Exceptions.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QString>
+
+#include <charconv>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const kCannotOpen = "Cannot open ini-file.";
+const char* const kWriteError = "Write Error.";
+const std::size_t kMaxReadLength = 254;
+const std::size_t kNotFound = static_cast<std::size_t>(-1);
+
+QString DiskName(const std::string& fileName)
+{
+    return QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
+bool IsBlank(const std::string& line)
+{
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+bool IsSectionHeader(const std::string& line)
+{
+    return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+}
+
+bool StartsLikeNoKey(const std::string& text)
+{
+    return !text.empty() && (text.front() == '[' || text.front() == ';' || text.front() == '#');
+}
+
+// The key of a key=value line: everything before the first "=", untrimmed.
+std::optional<std::string> KeyOf(const std::string& line)
+{
+    const std::size_t equals = line.find('=');
+    if (StartsLikeNoKey(line) || equals == std::string::npos)
+        return std::nullopt;
+    return line.substr(0, equals);
+}
+
+std::size_t FindSection(const Lines& lines, const std::string& section)
+{
+    const std::string header = "[" + section + "]";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == header)
+            return i;
+    }
+    return kNotFound;
+}
+
+std::size_t SectionEnd(const Lines& lines, std::size_t header)
+{
+    std::size_t end = header + 1;
+    while (end < lines.size() && !IsSectionHeader(lines[end]))
+        ++end;
+    return end;
+}
+
+std::size_t FindKey(const Lines& lines, std::size_t header, const std::string& key)
+{
+    const std::size_t end = SectionEnd(lines, header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+        if (KeyOf(lines[i]) == key)
+            return i;
+    }
+    return kNotFound;
+}
+
+bool IsComment(const std::string& line)
+{
+    return !line.empty() && (line.front() == ';' || line.front() == '#');
+}
+
+// Where a new key joins its section: after its last entry. Blank and comment
+// lines at the section's end are left to the section that follows, as they
+// usually separate or describe it.
+std::size_t InsertionPoint(const Lines& lines, std::size_t header)
+{
+    std::size_t end = SectionEnd(lines, header);
+    while (end > header + 1 && (IsBlank(lines[end - 1]) || IsComment(lines[end - 1])))
+        --end;
+    return end;
+}
+
+void AppendSection(Lines& lines, const std::string& section, const std::string& entry)
+{
+    if (!lines.empty() && !IsBlank(lines.back()))
+        lines.emplace_back();
+    lines.push_back("[" + section + "]");
+    lines.push_back(entry);
+}
+
+Lines WithValue(Lines lines, const std::string& section, const std::string& key, const std::string& value)
+{
+    const std::string entry = key + "=" + value;
+    const std::size_t header = FindSection(lines, section);
+    if (header == kNotFound) {
+        AppendSection(lines, section, entry);
+        return lines;
+    }
+    const std::size_t existing = FindKey(lines, header, key);
+    if (existing != kNotFound)
+        lines[existing] = entry;
+    else
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(InsertionPoint(lines, header)), entry);
+    return lines;
+}
+
+// A line break, an "=" in the key or a key that reads as a header or comment
+// would change the file's structure, and the value would not come back as
+// written.
+bool CanStore(const std::string& section, const std::string& key, const std::string& value)
+{
+    const auto hasBreak = [](const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; };
+    if (hasBreak(section) || hasBreak(key) || hasBreak(value))
+        return false;
+    return key.find('=') == std::string::npos && !StartsLikeNoKey(key);
+}
+
+// A leading "+" is accepted besides the "-" that from_chars knows; nothing
+// else may surround the digits.
+std::optional<std::int32_t> ParseInt32(const std::string& text)
+{
+    const char* first = text.data();
+    const char* const last = first + text.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && *first == '-')
+            return std::nullopt;
+    }
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+Lines SplitLines(const std::string& text)
+{
+    Lines lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+QByteArray JoinLines(const Lines& lines)
+{
+    QByteArray text;
+    for (const std::string& line : lines) {
+        text.append(line.data(), static_cast<qsizetype>(line.size()));
+        text.append('\n');
+    }
+    return text;
+}
+
+// Created at the open rather than at the first write, so that a folder that
+// cannot hold the file fails here and not at the close.
+bool CreateIfMissing(QFile& file)
+{
+    if (file.exists())
+        return true;
+    file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    file.close();
+    return file.exists();
+}
+
+std::optional<Lines> LoadLines(const QString& name)
+{
+    QFile file(name);
+    if (!CreateIfMissing(file) || !QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return SplitLines(content.toStdString());
+}
+
+// QSaveFile writes a temporary file beside the target, syncs it to disk and
+// renames it over the target only when everything was written.
+bool SaveLines(const QString& name, const Lines& lines)
+{
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray content = JoinLines(lines);
+    return file.write(content) == content.size() && file.commit();
+}
+
+void RemoveIfEmpty(const QString& name)
+{
+    const QFileInfo info(name);
+    if (info.isFile() && info.size() == 0)
+        QFile::remove(name);
+}
+
+}
+
+TIniFile::TIniFile(const std::string& fileName)
+    : fileName_(fileName)
+{
+    std::optional<Lines> lines = LoadLines(DiskName(fileName_));
+    if (!lines)
+        throw EIniFileError(kCannotOpen, QUORIX_RAISE_ADDRESS());
+    lines_ = std::move(*lines);
+}
+
+TIniFile::~TIniFile()
+{
+    try {
+        RemoveIfEmpty(DiskName(fileName_));
+    } catch (...) {
+        // A file left behind is harmless; an exception out of a destructor is not.
+    }
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const
+{
+    const std::optional<std::string> stored = StoredValue(section, key);
+    return stored ? stored->substr(0, kMaxReadLength) : defaultValue;
+}
+
+std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
+                                   std::int32_t defaultValue) const
+{
+    const std::optional<std::string> stored = StoredValue(section, key);
+    const std::optional<std::int32_t> number = stored ? ParseInt32(*stored) : std::nullopt;
+    return number.value_or(defaultValue);
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (!Store(section, key, value))
+        throw EIniFileError(kWriteError, QUORIX_RAISE_ADDRESS());
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, std::int32_t value)
+{
+    if (!Store(section, key, std::to_string(value)))
+        throw EIniFileError(kWriteError, QUORIX_RAISE_ADDRESS());
+}
+
+const std::string& TIniFile::FileName() const
+{
+    return fileName_;
+}
+
+std::optional<std::string> TIniFile::StoredValue(const std::string& section, const std::string& key) const
+{
+    const std::size_t header = FindSection(lines_, section);
+    const std::size_t line = header == kNotFound ? kNotFound : FindKey(lines_, header, key);
+    if (line == kNotFound)
+        return std::nullopt;
+    return lines_[line].substr(key.size() + 1);
+}
+
+// The held content changes only once the file on disk holds it too.
+bool TIniFile::Store(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (!CanStore(section, key, value))
+        return false;
+    Lines updated = WithValue(lines_, section, key, value);
+    if (!SaveLines(DiskName(fileName_), updated))
+        return false;
+    lines_ = std::move(updated);
+    return true;
+}

@@ -1,0 +1,23 @@
+#ifndef QUORIX_PLATFORM_TLABEL_H
+#define QUORIX_PLATFORM_TLABEL_H
+
+#include "TComponent.h"
+
+class QLabel;
+
+// A static, left-aligned text; with word wrap it breaks at word boundaries.
+class TLabel : public TControl {
+public:
+    static constexpr const char* StaticClassName = "TLabel";
+    TLabel();
+    const char* ClassName() const override { return StaticClassName; }
+
+    std::string Caption() const;
+    bool WordWrap() const;
+    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+
+private:
+    QLabel* Label() const;
+};
+
+#endif

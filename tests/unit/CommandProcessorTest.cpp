@@ -1,0 +1,265 @@
+#include "CommandProcessor.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
+
+std::string Quoted(const fs::path& path)
+{
+    return "\"" + path.string() + "\"";
+}
+
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const fs::path& path) : saved_(fs::current_path()) { fs::current_path(path); }
+    ~CurrentDirectory() { fs::current_path(saved_); }
+
+private:
+    fs::path saved_;
+};
+
+class CommandProcessorTest : public ::testing::Test {
+protected:
+    fs::path Dir() const { return fs::path(dir_.path().toStdString()); }
+
+    std::string Script(const std::string& name, const std::string& body) const
+    {
+        const fs::path path = Dir() / "bin" / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "#!/bin/sh\n" << body;
+        fs::permissions(path, fs::perms::owner_all);
+        return path.string();
+    }
+
+    // Everything in the folder, so that a temporary file left behind shows.
+    std::set<std::string> Entries(const fs::path& folder) const
+    {
+        std::set<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(CommandProcessorTest, RedirectsIntoAFileWithBlanksInItsName)
+{
+    const fs::path out = Dir() / "my scans" / "page 1.pnm";
+    fs::create_directory(out.parent_path());
+    const TCommandResult result = RunCommandLine("printf \"%s\\n\" \"a  b\" c > " + Quoted(out));
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.errorOutput, "");
+    EXPECT_EQ(ReadFile(out), "a  b\nc\n");
+    EXPECT_EQ(Entries(out.parent_path()), std::set<std::string>{"page 1.pnm"});
+}
+
+TEST_F(CommandProcessorTest, RelativeTargetIsInTheCurrentDirectory)
+{
+    CurrentDirectory inDir(Dir());
+    EXPECT_EQ(RunCommandLine("printf x>preview.pnm").exitStatus, 0);
+    EXPECT_EQ(ReadFile(Dir() / "preview.pnm"), "x");
+}
+
+TEST_F(CommandProcessorTest, ExistingTargetIsKeptWhenTheProgramFailsAndReplacedWhenItSucceeds)
+{
+    const std::string program = Script("scan", "echo new\necho \"status $1\" >&2\nexit \"$1\"\n");
+    const fs::path out = Dir() / "out.pnm";
+    WriteFile(out, "old");
+
+    const TCommandResult failed = RunCommandLine(program + " 4 > " + Quoted(out));
+    EXPECT_EQ(failed.exitStatus, 4);
+    EXPECT_EQ(failed.errorOutput, "status 4\n");
+    EXPECT_EQ(ReadFile(out), "old");
+    EXPECT_EQ(Entries(Dir()), (std::set<std::string>{"bin", "out.pnm"}));
+
+    const TCommandResult succeeded = RunCommandLine(program + " 0 > " + Quoted(out));
+    EXPECT_EQ(succeeded.exitStatus, 0);
+    EXPECT_EQ(ReadFile(out), "new\n");
+    EXPECT_EQ(Entries(Dir()), (std::set<std::string>{"bin", "out.pnm"}));
+}
+
+TEST_F(CommandProcessorTest, ReplacedFileKeepsItsPermissionsAndANewOneFollowsTheMask)
+{
+    const fs::path existing = Dir() / "existing";
+    WriteFile(existing, "old");
+    ::chmod(existing.c_str(), 0640);
+    const mode_t savedMask = ::umask(022);
+    const int replaced = RunCommandLine("printf x > " + Quoted(existing)).exitStatus;
+    const int created = RunCommandLine("printf x > " + Quoted(Dir() / "new")).exitStatus;
+    ::umask(savedMask);
+    ASSERT_EQ(replaced, 0);
+    ASSERT_EQ(created, 0);
+    struct stat info;
+    ASSERT_EQ(::stat(existing.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    ASSERT_EQ(::stat((Dir() / "new").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+TEST_F(CommandProcessorTest, ShellCharactersReachTheProgramAsText)
+{
+    const fs::path m = Dir() / "marker";
+    const fs::path out = Dir() / "out.txt";
+    const std::vector<std::string> values = {
+        "a;touch " + m.string() + "1",
+        "$(touch " + m.string() + "2)",
+        "`touch " + m.string() + "3`",
+        "a|touch " + m.string() + "4",
+        "a&touch " + m.string() + "5",
+        "a&&touch " + m.string() + "6 #",
+        "<" + m.string() + "7",
+    };
+    std::string command = "printf \"%s\\n\"";
+    std::string expected;
+    for (const std::string& value : values) {
+        command += " \"" + value + "\"";
+        expected += value + "\n";
+    }
+    command += " $HOME * ;touch " + m.string() + "8 > " + Quoted(out);
+    expected += "$HOME\n*\n;touch\n" + m.string() + "8\n";
+
+    const TCommandResult result = RunCommandLine(command);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(ReadFile(out), expected);
+    EXPECT_EQ(Entries(Dir()), std::set<std::string>{"out.txt"});
+}
+
+TEST_F(CommandProcessorTest, QuotedGreaterThanIsAnArgument)
+{
+    const fs::path out = Dir() / "out.txt";
+    EXPECT_EQ(RunCommandLine("printf \"%s\\n\" \">\" \"a>b\" > " + Quoted(out)).exitStatus, 0);
+    EXPECT_EQ(ReadFile(out), ">\na>b\n");
+}
+
+TEST_F(CommandProcessorTest, ProgramGetsTheCallersDirectoryAndEnvironment)
+{
+    const std::string program = Script("where", "pwd\necho \"$QUORIX_SOME_VAR\"\n");
+    const fs::path work = Dir() / "work dir";
+    fs::create_directory(work);
+    ::setenv("QUORIX_SOME_VAR", "value with $(blanks)", 1);
+    TCommandResult result;
+    {
+        CurrentDirectory inWork(work);
+        result = RunCommandLine(Quoted(program) + " > where.txt");
+    }
+    ::unsetenv("QUORIX_SOME_VAR");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(ReadFile(work / "where.txt"), fs::canonical(work).string() + "\nvalue with $(blanks)\n");
+}
+
+struct TCannotStartCase {
+    std::string what;
+    std::string program;
+    int status;
+    std::string errorOutput;
+};
+
+TEST_F(CommandProcessorTest, ProgramThatCannotStartGivesStatusAndTextAndKeepsTheTarget)
+{
+    const fs::path plain = Dir() / "plain";
+    WriteFile(plain, "#!/bin/sh\n");
+    ::chmod(plain.c_str(), 0644);
+    const fs::path out = Dir() / "out.pnm";
+    WriteFile(out, "old");
+    const std::vector<TCannotStartCase> cases = {
+        {"not in PATH", "quorix-no-such-program", 127, "quorix-no-such-program: not found"},
+        {"missing path", (Dir() / "absent").string(), 127, (Dir() / "absent").string() + ": not found"},
+        {"not executable", plain.string(), 126, plain.string() + ": Permission denied"},
+    };
+    for (const TCannotStartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TCommandResult result = RunCommandLine(Quoted(c.program) + " -x > " + Quoted(out));
+        EXPECT_EQ(result.exitStatus, c.status);
+        EXPECT_EQ(result.errorOutput, c.errorOutput);
+        EXPECT_EQ(ReadFile(out), "old");
+    }
+    EXPECT_EQ(Entries(Dir()), (std::set<std::string>{"out.pnm", "plain"}));
+}
+
+TEST_F(CommandProcessorTest, MalformedCommandRunsNothing)
+{
+    const std::string program = Script("touch-marker", "touch \"$(dirname \"$0\")/ran\"\n");
+    CurrentDirectory inDir(Dir());
+    const std::vector<std::string> lines = {
+        "",
+        "  \t ",
+        program + " >",
+        program + " > \"\"",
+        program + " > a > b",
+        program + " >> out",
+        "> out",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE("line: [" + line + "]");
+        const TCommandResult result = RunCommandLine(line);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.errorOutput.rfind("cmd.exe: ", 0), 0u) << result.errorOutput;
+    }
+    EXPECT_EQ(Entries(Dir()), std::set<std::string>{"bin"});
+    EXPECT_EQ(Entries(Dir() / "bin"), std::set<std::string>{"touch-marker"});
+}
+
+TEST_F(CommandProcessorTest, OutputInAMissingFolderRunsNothing)
+{
+    const std::string program = Script("touch-marker", "touch \"$(dirname \"$0\")/ran\"\n");
+    const fs::path out = Dir() / "missing" / "out.pnm";
+    const TCommandResult result = RunCommandLine(program + " > " + Quoted(out));
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.errorOutput, out.string() + ": No such file or directory");
+    EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran"));
+}
+
+TEST_F(CommandProcessorTest, OutputThatCannotReplaceTheTargetIsAFailure)
+{
+    const fs::path out = Dir() / "out.pnm";
+    fs::create_directory(out);
+    WriteFile(out / "inside", "kept");
+    const TCommandResult result = RunCommandLine("printf x > " + Quoted(out));
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.errorOutput, out.string() + ": Is a directory");
+    EXPECT_EQ(ReadFile(out / "inside"), "kept");
+    EXPECT_EQ(Entries(Dir()), std::set<std::string>{"out.pnm"});
+}
+
+TEST_F(CommandProcessorTest, ArgumentTextMustBeginWithSlashC)
+{
+    const fs::path out = Dir() / "out.txt";
+    EXPECT_EQ(RunCommandProcessor("/c printf x > " + Quoted(out)).exitStatus, 0);
+    EXPECT_EQ(ReadFile(out), "x");
+    for (const std::string& text : {std::string("printf y > ") + Quoted(out), "/C printf y > " + Quoted(out),
+                                    "/cprintf y > " + Quoted(out), std::string()}) {
+        SCOPED_TRACE("text: [" + text + "]");
+        const TCommandResult refused = RunCommandProcessor(text);
+        EXPECT_EQ(refused.exitStatus, 2);
+        EXPECT_EQ(refused.errorOutput, "cmd.exe: the command text must begin with \"/c \"");
+    }
+    EXPECT_EQ(ReadFile(out), "x");
+}
+
+}

@@ -1,0 +1,240 @@
+#include "ProgramStart.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Block(const std::string& name, const std::string& argumentText)
+{
+    return argumentText.empty() ? name + '\0' + '\0' : name + '\0' + argumentText + '\0' + '\0';
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// True when this process has no child at all, not even a zombie.
+bool NoChildLeft()
+{
+    int status = 0;
+    return ::waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
+}
+
+bool AppearsWithin(const fs::path& path, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!fs::exists(path) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return fs::exists(path);
+}
+
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const fs::path& path) : saved_(fs::current_path()) { fs::current_path(path); }
+    ~CurrentDirectory() { fs::current_path(saved_); }
+
+private:
+    fs::path saved_;
+};
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    fs::path Dir() const { return fs::path(dir_.path().toStdString()); }
+
+    std::string Script(const std::string& name, const std::string& body) const
+    {
+        const fs::path path = Dir() / name;
+        std::ofstream(path) << "#!/bin/sh\n" << body;
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+        return path.string();
+    }
+
+    // Writes each argument it receives as "[argument]" on a line of its own.
+    std::string ArgumentLister() const
+    {
+        return Script("list-args", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ProgramStartTest, SyncHandsTheSplitArgumentTextToTheProgramAndWaits)
+{
+    const std::string program = ArgumentLister();
+    const TExecResult result = DosExecPgm(TExecFlag::Sync, Block(program, " -quiet  \"my file.pnm\" \"\" \ttab"), program);
+    EXPECT_EQ(result.returnCode, 0);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(ReadFile(Dir() / "args.txt"), "[-quiet]\n[my file.pnm]\n[]\n[tab]\n");
+}
+
+TEST_F(ProgramStartTest, EmptyArgumentTextGivesNoArguments)
+{
+    const std::string program = ArgumentLister();
+    ASSERT_EQ(DosExecPgm(TExecFlag::Sync, Block(program, ""), program).returnCode, 0);
+    ASSERT_TRUE(fs::exists(Dir() / "args.txt"));
+    EXPECT_EQ(ReadFile(Dir() / "args.txt"), "");
+}
+
+TEST_F(ProgramStartTest, SyncReportsExitStatusAndErrorOutput)
+{
+    const std::string failing = Script("failing", "echo oops >&2\nexit 3\n");
+    const TExecResult failed = DosExecPgm(TExecFlag::Sync, Block(failing, ""), failing);
+    EXPECT_EQ(failed.returnCode, 0);
+    EXPECT_EQ(failed.exitStatus, 3);
+    EXPECT_EQ(failed.errorOutput, "oops\n");
+
+    const std::string killed = Script("killed", "kill -TERM $$\n");
+    const TExecResult signalled = DosExecPgm(TExecFlag::Sync, Block(killed, ""), killed);
+    EXPECT_EQ(signalled.returnCode, 0);
+    EXPECT_EQ(signalled.exitStatus, 128 + SIGTERM);
+}
+
+TEST_F(ProgramStartTest, ChattyErrorOutputNeverBlocksAndIsCutAt8KiB)
+{
+    // Far more than a pipe holds: a reader that waited first would hang here.
+    const std::string chatty = Script("chatty", "head -c 300000 /dev/zero | tr '\\0' x >&2\nexit 0\n");
+    const TExecResult result = DosExecPgm(TExecFlag::Sync, Block(chatty, ""), chatty);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.errorOutput, std::string(kErrorOutputKept, 'x'));
+}
+
+TEST_F(ProgramStartTest, ProgramWorksInTheCallersDirectoryWithTheCallersEnvironment)
+{
+    const std::string program = Script("where", "printf '%s|%s' \"$(pwd)\" \"$QUORIX_TEST_VALUE\" > where.txt\n");
+    const fs::path work = Dir() / "work dir";
+    fs::create_directory(work);
+    ::setenv("QUORIX_TEST_VALUE", "a b;$(c)", 1);
+    {
+        CurrentDirectory inWork(work);
+        ASSERT_EQ(DosExecPgm(TExecFlag::Sync, Block(program, ""), program).returnCode, 0);
+    }
+    ::unsetenv("QUORIX_TEST_VALUE");
+    EXPECT_EQ(ReadFile(work / "where.txt"), fs::canonical(work).string() + "|a b;$(c)");
+}
+
+struct TStartFailureCase {
+    std::string what;
+    std::string program;
+    int error;
+};
+
+TEST_F(ProgramStartTest, FailedStartGivesTheErrnoUnderBothFlags)
+{
+    const fs::path plain = Dir() / "not-executable";
+    std::ofstream(plain) << "#!/bin/sh\nexit 0\n";
+    fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write);
+    const std::vector<TStartFailureCase> cases = {
+        {"missing file", (Dir() / "absent").string(), ENOENT},
+        {"name not in PATH", "quorix-no-such-program", ENOENT},
+        {"missing folder", (Dir() / "absent" / "prog").string(), ENOENT},
+        {"no execute permission", plain.string(), EACCES},
+        {"a directory", Dir().string(), EACCES},
+    };
+    for (const TStartFailureCase& c : cases) {
+        for (TExecFlag flag : {TExecFlag::Sync, TExecFlag::Async}) {
+            SCOPED_TRACE(c.what + (flag == TExecFlag::Sync ? " (Sync)" : " (Async)"));
+            EXPECT_EQ(DosExecPgm(flag, Block(c.program, "x"), c.program).returnCode, c.error);
+        }
+    }
+    EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(ProgramStartTest, MalformedArgumentBlockIsRefused)
+{
+    const std::string program = ArgumentLister();
+    const std::vector<std::string> blocks = {
+        program,
+        program + '\0',
+        program + '\0' + "x",
+        program + '\0' + "x" + '\0',
+        program + '\0' + "x" + '\0' + "y" + '\0' + '\0',
+    };
+    for (const std::string& block : blocks) {
+        SCOPED_TRACE("block of " + std::to_string(block.size()) + " bytes");
+        EXPECT_EQ(DosExecPgm(TExecFlag::Sync, block, program).returnCode, EINVAL);
+    }
+    EXPECT_FALSE(fs::exists(Dir() / "args.txt"));
+}
+
+TEST_F(ProgramStartTest, AsyncReturnsWhileTheProgramRunsAndLeavesNoChild)
+{
+    const std::string program = Script("slow", "sleep 1\ntouch \"$1\"\n");
+    const fs::path marker = Dir() / "done";
+    const auto before = std::chrono::steady_clock::now();
+    const TExecResult result = DosExecPgm(TExecFlag::Async, Block(program, "\"" + marker.string() + "\""), program);
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_EQ(result.returnCode, 0);
+    EXPECT_LT(took, std::chrono::milliseconds(500));
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_TRUE(NoChildLeft());
+    EXPECT_TRUE(AppearsWithin(marker, std::chrono::seconds(10)));
+}
+
+TEST_F(ProgramStartTest, StandardOutputGoesWhereTheRunSays)
+{
+    const fs::path output = Dir() / "out.txt";
+    std::FILE* file = std::fopen(output.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    TProgramRun run;
+    run.file = "printf";
+    run.arguments = {"printf", "%s-%s", "a b", "c"};
+    run.standardOutput = fileno(file);
+    const TExecResult result = StartProgram(TExecFlag::Sync, run);
+    std::fclose(file);
+    EXPECT_EQ(result.returnCode, 0);
+    EXPECT_EQ(ReadFile(output), "a b-c");
+}
+
+TEST_F(ProgramStartTest, CmdExeSelectsTheBuiltInCommandProcessor)
+{
+    CurrentDirectory inDir(Dir());
+    const TExecResult result =
+        DosExecPgm(TExecFlag::Sync, Block("cmd.exe", "/c printf \"%s\" \"x  y\" > \"out file\""), "cmd.exe");
+    EXPECT_EQ(result.returnCode, 0);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(ReadFile(Dir() / "out file"), "x  y");
+}
+
+TEST_F(ProgramStartTest, CmdExeRefusesATextWithoutSlashC)
+{
+    CurrentDirectory inDir(Dir());
+    const TExecResult result = DosExecPgm(TExecFlag::Sync, Block("cmd.exe", "printf x > out"), "cmd.exe");
+    EXPECT_EQ(result.returnCode, 0);
+    EXPECT_NE(result.exitStatus, 0);
+    EXPECT_NE(result.errorOutput.find("\"/c \""), std::string::npos) << result.errorOutput;
+    EXPECT_FALSE(fs::exists(Dir() / "out"));
+}
+
+TEST_F(ProgramStartTest, CmdExeUnderAsyncRunsDetached)
+{
+    const std::string program = Script("slow-print", "sleep 1\nprintf done\n");
+    const fs::path output = Dir() / "out.txt";
+    const auto before = std::chrono::steady_clock::now();
+    const TExecResult result =
+        DosExecPgm(TExecFlag::Async, Block("cmd.exe", "/c \"" + program + "\" > \"" + output.string() + "\""), "cmd.exe");
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+    EXPECT_EQ(result.returnCode, 0);
+    EXPECT_TRUE(NoChildLeft());
+    ASSERT_TRUE(AppearsWithin(output, std::chrono::seconds(10)));
+    EXPECT_EQ(ReadFile(output), "done");
+}
+
+}

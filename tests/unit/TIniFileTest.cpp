@@ -1,0 +1,399 @@
+#include "TIniFile.h"
+
+#include "Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The text of the EIniFileError that the action raises, after checking that
+// it carries the address at which it arose.
+std::string IniErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EIniFileError& error) {
+        EXPECT_TRUE(error.Address().has_value());
+        return error.what();
+    }
+    return "(nothing raised)";
+}
+
+class TIniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    std::string PathOf(const QString& name) const { return dir_.filePath(name).toStdString(); }
+    std::string IniPath() const { return PathOf(QStringLiteral("Quorix.ini")); }
+
+    static void WriteRaw(const std::string& path, const std::string& content)
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content.data(), static_cast<qint64>(content.size()));
+    }
+
+    static std::string ReadRaw(const std::string& path)
+    {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(unreadable)";
+    }
+
+    QStringList FolderEntries() const
+    {
+        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(TIniFileTest, MissingKeyGivesDefault)
+{
+    WriteRaw(IniPath(), "[Quorix]\nscanRes=300\n[Window]\nLeft=5\n");
+    TIniFile ini(IniPath());
+
+    struct Case {
+        const char* section;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {"Quorix", "scanMode"},
+        {"Other", "scanRes"},
+        {"Window", "scanRes"},
+        {"Quorix", "Left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "fallback"), "fallback");
+        EXPECT_EQ(ini.ReadInteger(c.section, c.key, -42), -42);
+    }
+}
+
+TEST_F(TIniFileTest, ReadsStoredTextAsWritten)
+{
+    WriteRaw(IniPath(),
+             "[A]\r\n"
+             "crlf=v\r\n"
+             "eq==x=y\n"
+             "spaced key = spaced value \n"
+             ";commented=1\n"
+             "#hashed=2\n"
+             "empty=\n"
+             "[B]\n"
+             "last=no newline");
+    const TIniFile ini(IniPath());
+
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"A", "crlf", "v"},
+        {"A", "eq", "=x=y"},
+        {"A", "spaced key ", " spaced value "},
+        {"A", "spaced key", "(default)"},
+        {"A", ";commented", "(default)"},
+        {"A", "#hashed", "(default)"},
+        {"A", "empty", ""},
+        {"B", "last", "no newline"},
+        {"B", "crlf", "(default)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "(default)"), c.expected);
+    }
+}
+
+TEST_F(TIniFileTest, ValuesComeBackVerbatimAfterReopen)
+{
+    const std::vector<std::string> values = {
+        "with blanks inside", "a=b=c", "x;y", "#not a comment", ";not either",
+        "  leading", "trailing  ", " = ; # ", "", "C:\\scan\\path", "[Window]",
+    };
+    {
+        TIniFile ini(IniPath());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ini.WriteString("Quorix", "key" + std::to_string(i), values[i]);
+    }
+    const TIniFile reopened(IniPath());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE("[" + values[i] + "]");
+        EXPECT_EQ(reopened.ReadString("Quorix", "key" + std::to_string(i), "(default)"), values[i]);
+    }
+}
+
+TEST_F(TIniFileTest, EveryWriteReachesTheFileAtOnce)
+{
+    TIniFile writer(IniPath());
+    writer.WriteString("Quorix", "scanURI", "test:0");
+
+    const TIniFile reader(IniPath());
+    EXPECT_EQ(reader.ReadString("Quorix", "scanURI", ""), "test:0");
+}
+
+TEST_F(TIniFileTest, UnknownContentKeepsItsPlaceAndOrder)
+{
+    WriteRaw(IniPath(),
+             "; written by hand\r\n"
+             "[Other]\n"
+             "foo=bar\n"
+             "# note\n"
+             "\n"
+             "[Quorix]\n"
+             "unknown=1\n"
+             "scanRes=150\n"
+             "; about Window\n"
+             "\n"
+             "[Window]\n"
+             "Left=3\n");
+    {
+        TIniFile ini(IniPath());
+        ini.WriteString("Quorix", "scanRes", "300");
+        ini.WriteString("Quorix", "ncvrtPath", "/usr/bin/nconvert");
+        ini.WriteInteger("Window", "Bottom", 5);
+        ini.WriteString("New", "k", "v");
+    }
+    EXPECT_EQ(ReadRaw(IniPath()),
+              "; written by hand\n"
+              "[Other]\n"
+              "foo=bar\n"
+              "# note\n"
+              "\n"
+              "[Quorix]\n"
+              "unknown=1\n"
+              "scanRes=300\n"
+              "ncvrtPath=/usr/bin/nconvert\n"
+              "; about Window\n"
+              "\n"
+              "[Window]\n"
+              "Left=3\n"
+              "Bottom=5\n"
+              "\n"
+              "[New]\n"
+              "k=v\n");
+}
+
+TEST_F(TIniFileTest, NamesAreCaseSensitive)
+{
+    {
+        TIniFile ini(IniPath());
+        ini.WriteString("Quorix", "scanRes", "300");
+        ini.WriteString("Quorix", "scanres", "75");
+        ini.WriteString("quorix", "scanRes", "600");
+    }
+    const TIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadString("Quorix", "scanRes", ""), "300");
+    EXPECT_EQ(ini.ReadString("Quorix", "scanres", ""), "75");
+    EXPECT_EQ(ini.ReadString("quorix", "scanRes", ""), "600");
+    EXPECT_EQ(ini.ReadString("QUORIX", "SCANRES", "(default)"), "(default)");
+}
+
+TEST_F(TIniFileTest, NumberReadTakesOnlySigned32BitDecimalText)
+{
+    struct Case {
+        const char* stored;
+        std::int32_t expected;
+    };
+    const std::int32_t fallback = 77;
+    const std::vector<Case> cases = {
+        {"65537", 65537},
+        {"-25536", -25536},
+        {"-1", -1},
+        {"0", 0},
+        {"+12", 12},
+        {"007", 7},
+        {"2147483647", std::numeric_limits<std::int32_t>::max()},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"2147483648", fallback},
+        {"-2147483649", fallback},
+        {"abc", fallback},
+        {"", fallback},
+        {" 5", fallback},
+        {"5 ", fallback},
+        {"12abc", fallback},
+        {"0x10", fallback},
+        {"1e3", fallback},
+        {"-", fallback},
+        {"+", fallback},
+        {"+-1", fallback},
+    };
+    std::string content = "[Quorix]\n";
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        content += "n" + std::to_string(i) + "=" + cases[i].stored + "\n";
+    WriteRaw(IniPath(), content);
+
+    const TIniFile ini(IniPath());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(std::string("stored \"") + cases[i].stored + "\"");
+        EXPECT_EQ(ini.ReadInteger("Quorix", "n" + std::to_string(i), fallback), cases[i].expected);
+    }
+}
+
+TEST_F(TIniFileTest, NumberWriteStoresSignedDecimalText)
+{
+    struct Case {
+        std::int32_t value;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {0, "0"},
+        {65537, "65537"},
+        {-25536, "-25536"},
+        {-1, "-1"},
+        {std::numeric_limits<std::int32_t>::max(), "2147483647"},
+        {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        {
+            TIniFile ini(IniPath());
+            ini.WriteInteger("Window", "Left", c.value);
+        }
+        EXPECT_EQ(ReadRaw(IniPath()), std::string("[Window]\nLeft=") + c.text + "\n");
+        const TIniFile reopened(IniPath());
+        EXPECT_EQ(reopened.ReadInteger("Window", "Left", 99), c.value);
+    }
+}
+
+TEST_F(TIniFileTest, LongValueReadsBackAsItsFirst254Characters)
+{
+    std::string value;
+    for (int i = 0; i < 300; ++i)
+        value += static_cast<char>('a' + i % 26);
+    {
+        TIniFile ini(IniPath());
+        ini.WriteString("Quorix", "ViewPath", value);
+    }
+    EXPECT_EQ(ReadRaw(IniPath()), "[Quorix]\nViewPath=" + value + "\n");
+    const TIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadString("Quorix", "ViewPath", ""), value.substr(0, 254));
+}
+
+TEST_F(TIniFileTest, SuccessfulWritesLeaveNoTemporaryFile)
+{
+    TIniFile ini(IniPath());
+    ini.WriteString("Quorix", "scanRes", "300");
+    ini.WriteInteger("Window", "Left", 10);
+    ini.WriteString("Quorix", "scanRes", "150");
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Quorix.ini")});
+}
+
+TEST_F(TIniFileTest, FailedWriteRaisesWriteErrorAndChangesNothing)
+{
+    const QString folder = dir_.filePath(QStringLiteral("start"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const std::string iniPath = (folder + QStringLiteral("/Quorix.ini")).toStdString();
+    TIniFile ini(iniPath);
+    ini.WriteString("Quorix", "scanRes", "300");
+
+    // A regular file where the folder was: no temporary file can be made beside the target.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    WriteRaw(folder.toStdString(), "not a folder");
+    EXPECT_EQ(IniErrorOf([&] { ini.WriteString("Quorix", "scanURI", "lost"); }), "Write Error.");
+    EXPECT_EQ(IniErrorOf([&] { ini.WriteInteger("Window", "Left", 1); }), "Write Error.");
+    EXPECT_EQ(ReadRaw(folder.toStdString()), "not a folder");
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("start")});
+
+    // The failed writes were not kept: the next good write stores only what succeeded.
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ini.WriteString("Quorix", "scanMode", "0");
+    EXPECT_EQ(ReadRaw(iniPath), "[Quorix]\nscanRes=300\nscanMode=0\n");
+}
+
+TEST_F(TIniFileTest, WriteThatCouldNotReadBackIsRefusedAndFileKept)
+{
+    const std::string original = "[Quorix]\nscanRes=300\n";
+    WriteRaw(IniPath(), original);
+    TIniFile ini(IniPath());
+
+    struct Case {
+        const char* what;
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+    const std::vector<Case> cases = {
+        {"line break in value", "Quorix", "scanRes", "300\n[Window]\nLeft=0"},
+        {"carriage return in value", "Quorix", "scanRes", "300\r"},
+        {"line break in section", "Quorix]\n[Window", "Left", "0"},
+        {"line break in key", "Quorix", "a\nb", "0"},
+        {"equals sign in key", "Quorix", "scan=Res", "0"},
+        {"key that reads as a comment", "Quorix", ";scanRes", "0"},
+        {"key that reads as a section", "Quorix", "[Window]", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IniErrorOf([&] { ini.WriteString(c.section, c.key, c.value); }), "Write Error.");
+        EXPECT_EQ(ReadRaw(IniPath()), original);
+        EXPECT_EQ(ini.ReadString("Quorix", "scanRes", ""), "300");
+    }
+}
+
+TEST_F(TIniFileTest, OpenFailsWhenTheNameIsNoFile)
+{
+    ASSERT_TRUE(QDir().mkdir(dir_.filePath(QStringLiteral("Quorix.ini"))));
+    const std::string missingFolder = PathOf(QStringLiteral("missing/Quorix.ini"));
+    // Opening a pipe for reading would wait for a writer forever.
+    const std::string pipe = PathOf(QStringLiteral("pipe.ini"));
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+    EXPECT_EQ(IniErrorOf([&] { TIniFile ini(IniPath()); }), "Cannot open ini-file.");
+    EXPECT_EQ(IniErrorOf([&] { TIniFile ini(missingFolder); }), "Cannot open ini-file.");
+    EXPECT_EQ(IniErrorOf([&] { TIniFile ini(pipe); }), "Cannot open ini-file.");
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("missing"))));
+    EXPECT_TRUE(QFileInfo(dir_.filePath(QStringLiteral("Quorix.ini"))).isDir());
+}
+
+TEST_F(TIniFileTest, OpenCreatesAMissingFile)
+{
+    const TIniFile ini(IniPath());
+    EXPECT_EQ(ini.FileName(), IniPath());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(IniPath())).isFile());
+    EXPECT_EQ(ini.ReadString("Quorix", "scanRes", "(default)"), "(default)");
+}
+
+TEST_F(TIniFileTest, DestroyDeletesOnlyAFileThatHoldsNothing)
+{
+    struct Case {
+        const char* what;
+        const char* existing;  // nullptr: no file before the open
+        bool write;
+        bool staysAfterDestroy;
+    };
+    const std::vector<Case> cases = {
+        {"new file never written", nullptr, false, false},
+        {"new file written", nullptr, true, true},
+        {"empty file never written", "", false, false},
+        {"file with only a comment", "; kept\n", false, true},
+        {"file with a section", "[Quorix]\n", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(QString::fromStdString(IniPath()));
+        if (c.existing)
+            WriteRaw(IniPath(), c.existing);
+        {
+            TIniFile ini(IniPath());
+            if (c.write)
+                ini.WriteInteger("Quorix", "scanMode", 0);
+        }
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(IniPath())), c.staysAfterDestroy);
+    }
+}
+
+}

@@ -1,0 +1,191 @@
+#include "ExecProgram.h"
+
+#include "ModalAnswer.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool NoChildLeft()
+{
+    int status = 0;
+    return ::waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
+}
+
+bool AppearsWithin(const fs::path& path, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!fs::exists(path) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return fs::exists(path);
+}
+
+struct TBlockCase {
+    std::string what;
+    std::string name;
+    std::string text;
+    std::string expected;
+};
+
+TEST(BuildArgumentBlock, ItemsFollowEachOtherWithTheirNuls)
+{
+    using namespace std::string_literals;
+    const std::string nconvertText = " -quiet -out bmp -resize 430 592 /x/preview.pnm";
+    const std::string longText = "/c " + std::string(244, 'x');
+    const std::vector<TBlockCase> cases = {
+        {"empty text", "/usr/bin/viewer", "", "/usr/bin/viewer\0\0"s},
+        {"leading blank kept", "/opt/nconvert", nconvertText, "/opt/nconvert\0"s + nconvertText + "\0\0"s},
+        {"blanks and quotes untouched", "v", "\"/my scans/a b.pnm\"  ", "v\0\"/my scans/a b.pnm\"  \0\0"s},
+        {"247 characters behind cmd.exe", "cmd.exe", longText, "cmd.exe\0"s + longText + "\0\0"s},
+    };
+    for (const TBlockCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BuildArgumentBlock(c.name, c.text), c.expected);
+    }
+}
+
+TEST(FormatStartFailure, ShowsTheLowSixteenBitsAsASignedNumber)
+{
+    const std::vector<std::pair<int, std::string>> cases = {
+        {2, "2"}, {13, "13"}, {65535, "-1"}, {32767, "32767"}, {32768, "-32768"}, {65536 + 2, "2"}, {-1, "-1"},
+    };
+    for (const auto& [code, shown] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(FormatStartFailure(code), "Executable failed to start. Error Code : " + shown);
+    }
+}
+
+class ExecProgramTest : public ::testing::Test {
+protected:
+    fs::path Dir() const { return fs::path(dir_.path().toStdString()); }
+
+    std::string Script(const std::string& name, const std::string& body) const
+    {
+        const fs::path path = Dir() / name;
+        std::ofstream(path) << "#!/bin/sh\n" << body;
+        fs::permissions(path, fs::perms::owner_all);
+        return path.string();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ExecProgramTest, SyncReturnsAfterTheProgramHasEnded)
+{
+    const std::string program = Script("slow-write", "sleep 0.3\nprintf written > \"$1\"\n");
+    const fs::path output = Dir() / "out file.txt";
+    ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
+    const TExecOutcome outcome = EXECPROGRAM(program, "\"" + output.string() + "\"", 'S');
+    EXPECT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(ReadFile(output), "written");
+    EXPECT_EQ(answer.Count(), 0);
+}
+
+TEST_F(ExecProgramTest, AsyncReturnsWhileTheProgramStillRuns)
+{
+    const std::string program = Script("slow-touch", "sleep 1\ntouch \"$1\"\n");
+    const fs::path marker = Dir() / "done";
+    ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
+    const auto before = std::chrono::steady_clock::now();
+    const TExecOutcome outcome = EXECPROGRAM(program, marker.string(), 'A');
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+    EXPECT_TRUE(outcome.started);
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_TRUE(NoChildLeft());
+    EXPECT_TRUE(AppearsWithin(marker, std::chrono::seconds(10)));
+    EXPECT_EQ(answer.Count(), 0);
+}
+
+TEST_F(ExecProgramTest, OtherRunModesStartNothing)
+{
+    const std::string program = Script("touch-it", "touch \"$1\"\n");
+    ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
+    for (char mode : {'s', 'a', 'X', ' ', '\0'}) {
+        SCOPED_TRACE(std::string("mode ") + std::to_string(static_cast<int>(mode)));
+        const fs::path marker = Dir() / ("marker-" + std::to_string(static_cast<int>(mode)));
+        EXPECT_FALSE(EXECPROGRAM(program, marker.string(), mode).started);
+        EXPECT_FALSE(fs::exists(marker));
+    }
+    EXPECT_EQ(answer.Count(), 0);
+    const fs::path control = Dir() / "control";
+    EXPECT_TRUE(EXECPROGRAM(program, control.string(), 'S').started);
+    EXPECT_TRUE(fs::exists(control));
+}
+
+TEST_F(ExecProgramTest, MissingProgramShowsOneBoxWithTheErrorNumber)
+{
+    const std::string missing = (Dir() / "absent").string();
+    for (char mode : {'S', 'A'}) {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
+        const TExecOutcome outcome = EXECPROGRAM(missing, "x", mode);
+        EXPECT_FALSE(outcome.started);
+        ASSERT_EQ(answer.Count(), 1);
+        EXPECT_EQ(answer.Titles().front().toStdString(), "Information");
+        EXPECT_EQ(answer.Texts().front().toStdString(), "Executable failed to start. Error Code : 2");
+    }
+    EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(ExecProgramTest, ProgramThatFailsAfterStartingShowsNoBoxAndTellsTheCaller)
+{
+    const std::string program = Script("fails", "echo oops >&2\nexit 3\n");
+    ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
+    const TExecOutcome outcome = EXECPROGRAM(program, "", 'S');
+    EXPECT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.exitStatus, 3);
+    EXPECT_EQ(outcome.errorOutput, "oops\n");
+    EXPECT_EQ(answer.Count(), 0);
+}
+
+TEST_F(ExecProgramTest, CommandTextUpToTheLimitReachesTheCommandProcessorWhole)
+{
+    const fs::path output = Dir() / "o";
+    const std::string head = "/c printf %s ";
+    const std::string tail = " > \"" + output.string() + "\"";
+    for (std::size_t total : {std::size_t(247), std::size_t(255)}) {
+        SCOPED_TRACE(total);
+        ASSERT_LT(head.size() + tail.size(), total);
+        const std::string payload(total - head.size() - tail.size(), 'x');
+        const ShortString text(head + payload + tail);
+        ASSERT_EQ(text.length(), total);
+        const TExecOutcome outcome = EXECPROGRAM("cmd.exe", text, 'S');
+        EXPECT_TRUE(outcome.started);
+        EXPECT_EQ(outcome.exitStatus, 0);
+        EXPECT_EQ(ReadFile(output), payload);
+    }
+}
+
+TEST_F(ExecProgramTest, CommandProcessorFailureIsTheCallersToSee)
+{
+    ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
+    const TExecOutcome outcome = EXECPROGRAM("cmd.exe", "/c quorix-no-such-scanner -d test", 'S');
+    EXPECT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.exitStatus, 127);
+    EXPECT_EQ(outcome.errorOutput, "quorix-no-such-scanner: not found");
+    EXPECT_EQ(answer.Count(), 0);
+}
+
+}
