@@ -176,7 +176,9 @@ void Reader::BindEvents()
         if (method == methods.end())
             throw EDesignError("Unknown handler '" + binding.handler + "' for event '" + binding.event +
                                "' of component '" + binding.component->Name() + "'");
-        binding.component->BindEvent(binding.event, method->second);
+        TPublishedMethod named = method->second;
+        named.name = binding.handler;   // errors name the handler as the design writes it
+        binding.component->BindEvent(binding.event, named);
     }
 }
 
