@@ -1,5 +1,6 @@
 #include "AreaGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,10 +8,15 @@ namespace {
 
 constexpr double kPixelsPerMillimetre = 2.0;
 
-// The corner where the drag began is clamped against the far bound and the
-// other one against 0 only when the start is the larger; the opposite pair only
-// when it is the smaller. The second test sees what the first one left, which
-// is what pulls both corners onto the far bound when both lie beyond it.
+// The corner where the drag began is clamped against 0 and the other one
+// against the far bound when the start is the smaller; the opposite pair when
+// it is the larger. The second test sees what the first one left, which is what
+// pulls both corners onto the far bound when both lie beyond it and the start
+// is the smaller. When the start is the larger, the second test alone has to
+// bring both corners in: a picture smaller than the control lets a drag begin
+// beyond the far bound, and leaving the other corner outside would give
+// left > right and an area that moves on the next call, so the rubber band
+// would no longer erase itself.
 void CheckAxis(std::int32_t& start, std::int32_t& end, std::int32_t bound, std::int32_t& low, std::int32_t& high)
 {
     if (start < end) {
@@ -22,10 +28,8 @@ void CheckAxis(std::int32_t& start, std::int32_t& end, std::int32_t bound, std::
         high = end;
     }
     if (start > end) {
-        if (start > bound)
-            start = bound;
-        if (end < 0)
-            end = 0;
+        start = std::clamp(start, std::int32_t{0}, bound);
+        end = std::clamp(end, std::int32_t{0}, bound);
         low = end;
         high = start;
     }

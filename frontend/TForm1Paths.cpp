@@ -1,10 +1,159 @@
 #include "TForm1.h"
+#include "TForm1Paths.h"
 
-void TForm1::VIEWERPATHONCLICK(TObject*) {}
-void TForm1::NCONVERTPATHONCLICK(TObject*) {}
-void TForm1::SANEPATHONCLICK(TObject*) {}
-void TForm1::MODERADIOGROUPONCLICK(TObject*) {}
-void TForm1::SCANRESCOMBOBOXONCHANGE(TObject*) {}
-void TForm1::SCANNERURIONCHANGE(TObject*) {}
-void TForm1::BROWSEBUTTONONCLICK(TObject*) {}
-void TForm1::CHECKFOUND() {}
+#include "MessageBox.h"
+#include "PathOps.h"
+#include "QuorixUnit1.h"
+#include "TButton.h"
+#include "TCheckBox.h"
+#include "TComboBox.h"
+#include "TEdit.h"
+#include "TOpenDialog.h"
+#include "TRadioGroup.h"
+
+namespace {
+
+constexpr const char* kScanimageTitle = "Quorix  :  Select Path to scanimage.exe...";
+constexpr const char* kNconvertTitle = "Quorix  :  Select Path to nconvert.exe...";
+constexpr const char* kViewerTitle = "Viewer  :  Select Path to Viewer executable...";
+
+// A program that Browse accepts by its file name, with the flag, the box and
+// the variable that an accepted choice sets.
+struct TProgramTarget {
+    const char* title;
+    const char* programName;
+    bool& found;
+    TEdit& box;
+    ShortString& path;
+};
+
+char UpperCaseLetter(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+void PrepareOpenDialog(TOpenDialog& dialog)
+{
+    dialog.Height = 480;
+    dialog.Width = 640;
+    dialog.FilterIndex = 1;
+    dialog.FileName.clear();
+}
+
+// The path boxes and variables hold 255 characters: a longer path would be
+// kept cut short, naming another file, so it is refused instead.
+bool FitsPathBox(const std::string& path)
+{
+    if (path.size() <= ShortString::MaxLength)
+        return true;
+    ShowMessageBox("The path of the chosen file is too long (more than 255 characters):\r" + path,
+                   TMsgDlgType::Error, mbOK);
+    return false;
+}
+
+// The variable takes what the box holds once written, so that both agree.
+void StorePath(TEdit& box, ShortString& path, const std::string& fileName)
+{
+    box.SetText(fileName);
+    path = box.Text();
+}
+
+void BrowseForProgram(TOpenDialog& dialog, const TProgramTarget& target)
+{
+    dialog.Title = target.title;
+    target.found = false;
+    if (dialog.RunModal() != mrOK || !IsProgramFile(dialog.FileName, target.programName))
+        return;
+    if (!FitsPathBox(dialog.FileName))
+        return;
+    target.found = true;
+    StorePath(target.box, target.path, dialog.FileName);
+}
+
+void BrowseForViewer(TOpenDialog& dialog, TEdit& box, TCheckBox& useViewer)
+{
+    dialog.Title = kViewerTitle;
+    if (dialog.RunModal() != mrOK || !FitsPathBox(dialog.FileName))
+        return;
+    StorePath(box, Quorix.ViewPath, dialog.FileName);
+    useViewer.SetEnabled(true);
+}
+
+}
+
+bool IsProgramFile(const std::string& path, const std::string& programName)
+{
+    std::string name = FileNamePart(path);
+    for (char& c : name)
+        c = UpperCaseLetter(c);
+    return name == programName;
+}
+
+void TForm1::VIEWERPATHONCLICK(TObject*)
+{
+    Quorix.browseTarget = 'v';
+}
+
+void TForm1::NCONVERTPATHONCLICK(TObject*)
+{
+    Quorix.browseTarget = 'n';
+}
+
+void TForm1::SANEPATHONCLICK(TObject*)
+{
+    Quorix.browseTarget = 's';
+}
+
+void TForm1::MODERADIOGROUPONCLICK(TObject*)
+{
+    Quorix.scanMode = static_cast<std::int16_t>(ModeRadioGroup->ItemIndex());
+}
+
+void TForm1::SCANRESCOMBOBOXONCHANGE(TObject*)
+{
+    Quorix.scanRes = ScanResComboBox->Text();
+}
+
+void TForm1::SCANNERURIONCHANGE(TObject*)
+{
+    Quorix.scanURI = ScannerURI->Text();
+    Quorix.uriGiven = !ScannerURI->Text().empty();
+    CHECKFOUND();
+}
+
+void TForm1::BROWSEBUTTONONCLICK(TObject*)
+{
+    PrepareOpenDialog(*OpenDialog1);
+    switch (Quorix.browseTarget) {
+    case 's':
+        BrowseForProgram(*OpenDialog1, {kScanimageTitle, "SCANIMAGE", Quorix.scanimageFound, *sanePath,
+                                        Quorix.scanimagePath});
+        break;
+    case 'n':
+        BrowseForProgram(*OpenDialog1, {kNconvertTitle, "NCONVERT", Quorix.ncvrtFound, *nconvertPath,
+                                        Quorix.ncvrtPath});
+        break;
+    case 'v':
+        BrowseForViewer(*OpenDialog1, *ViewerPath, *ViewerCheckBox);
+        break;
+    default:
+        break;
+    }
+    CHECKFOUND();
+}
+
+// While a URI is given the buttons are only ever enabled here: a failed Browse
+// leaves them as they were until the URI is emptied.
+void TForm1::CHECKFOUND()
+{
+    if (!Quorix.uriGiven) {
+        PreViewButton->SetEnabled(false);
+        ScanButton->SetEnabled(false);
+        return;
+    }
+    if (!Quorix.scanimageFound)
+        return;
+    ScanButton->SetEnabled(true);
+    if (Quorix.ncvrtFound)
+        PreViewButton->SetEnabled(true);
+}

@@ -1,5 +1,213 @@
 #include "TForm1.h"
 
-void TForm1::DOSCAN(char) {}
-void TForm1::SCANBUTTONONCLICK(TObject*) {}
-void TForm1::PREVIEWBUTTONONCLICK(TObject*) {}
+#include "CommandProcessor.h"
+#include "ExecProgram.h"
+#include "MessageBox.h"
+#include "PathOps.h"
+#include "QuorixUnit1.h"
+#include "ScanCommand.h"
+#include "TCheckBox.h"
+#include "TImage.h"
+#include "TOpenDialog.h"
+#include "TRadioGroup.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// scanimage's folder is current only while the command runs; the start
+// directory is current again afterwards, however the run went.
+class TDirectoryVisit {
+public:
+    TDirectoryVisit(const std::string& directory, std::string returnTo) : returnTo_(std::move(returnTo))
+    {
+        ChangeDirectory(DirectoryToEnter(directory));
+    }
+    ~TDirectoryVisit() { ChangeDirectory(DirectoryToEnter(returnTo_)); }
+    TDirectoryVisit(const TDirectoryVisit&) = delete;
+    TDirectoryVisit& operator=(const TDirectoryVisit&) = delete;
+
+private:
+    std::string returnTo_;
+};
+
+void Refuse(const std::string& text)
+{
+    ShowMessageBox(text, TMsgDlgType::Warning, mbOK);
+}
+
+void ReportFailure(const std::string& text)
+{
+    ShowMessageBox(text, TMsgDlgType::Error, mbOK);
+}
+
+// Shows the first refusal; true when every text may be used.
+bool AllUsable(std::initializer_list<const TCheckedText*> texts)
+{
+    for (const TCheckedText* text : texts) {
+        if (!text->Usable()) {
+            Refuse(text->refusal);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> WorkDirectoryFor(const std::string& scanimagePath)
+{
+    const std::string scanimageDir = DirectoryPart(scanimagePath);
+    // Even root keeps its work files out of the system's program folders.
+    const bool ownFolder = DirectoryWritable(scanimageDir) && !IsSystemDirectory(scanimageDir);
+    return WorkDirectory(scanimageDir, ownFolder, std::getenv("XDG_CACHE_HOME"),
+                         std::getenv("HOME"));
+}
+
+bool HaveWorkDirectory(const std::optional<std::string>& workDir)
+{
+    if (!workDir)
+        Refuse("There is no folder for the work files: scanimage's folder is not writable, and neither "
+               "XDG_CACHE_HOME nor HOME is set.\rNothing was run.");
+    return workDir.has_value();
+}
+
+bool CreateWorkDirectory(const std::string& workDir)
+{
+    if (workDir.empty())
+        return true;
+    std::error_code error;
+    std::filesystem::create_directories(workDir, error);
+    if (error) {
+        ReportFailure("The folder for the work files cannot be created:\r" + workDir + "\r" + error.message()
+                      + "\rNothing was run.");
+        return false;
+    }
+    return true;
+}
+
+// True when scanimage ran and succeeded; every other outcome has been shown.
+bool RunScanimage(const std::string& commandText, const std::string& workDir, const std::string& request)
+{
+    if (!CreateWorkDirectory(workDir))
+        return false;
+    TExecOutcome outcome;
+    {
+        TDirectoryVisit visit(workDir, Quorix.startDir.str());
+        outcome = EXECPROGRAM(kCommandProcessorName, commandText, 'S');
+    }
+    if (!outcome.started)
+        return false;
+    if (outcome.exitStatus != 0) {
+        ReportFailure(RunFailedText(request, "scanimage", outcome.exitStatus, outcome.errorOutput));
+        return false;
+    }
+    return true;
+}
+
+void DeleteIfPresent(const std::string& name)
+{
+    if (PathExists(name))
+        DeleteFile(name);
+}
+
+// A conversion that failed is reported as such, rather than by the load of a
+// bitmap that is not there.
+bool ConvertPreview(const std::string& argumentText)
+{
+    const TExecOutcome outcome = EXECPROGRAM(Quorix.ncvrtPath, argumentText, 'S');
+    if (!outcome.started)
+        return false;
+    if (outcome.exitStatus != 0) {
+        ReportFailure(RunFailedText("The preview could not be converted", "nconvert", outcome.exitStatus,
+                                    outcome.errorOutput));
+        return false;
+    }
+    return true;
+}
+
+void Preview(TForm1& form, const std::optional<std::string>& workDir)
+{
+    if (!HaveWorkDirectory(workDir))
+        return;
+    const TCheckedText command = PreviewCommandText(Quorix.scanimagePath.str(), Quorix.scanURI.str());
+    const TCheckedText pnm = WorkFilePath(*workDir, kPreviewPnm);
+    const TCheckedText bmp = WorkFilePath(*workDir, kPreviewBmp);
+    const TCheckedText convert = ConvertArgumentText(Quorix.ncvrtPath.str(), *workDir);
+    if (!AllUsable({&command, &pnm, &bmp, &convert}))
+        return;
+    DeleteIfPresent(pnm.text);
+    DeleteIfPresent(bmp.text);
+    if (!RunScanimage(command.text, *workDir, "The preview failed") || !ConvertPreview(convert.text))
+        return;
+    form.Image1->Bitmap().LoadFromFile(bmp.text);
+    Quorix.previewLoaded = true;
+}
+
+bool AskForOutputFile(TSaveDialog& dialog)
+{
+    dialog.Height = 480;
+    dialog.Width = 640;
+    dialog.Title = "Save scanned image as...";
+    dialog.FilterIndex = 1;
+    dialog.FileName = "*.pnm";
+    return dialog.RunModal() == mrOK;
+}
+
+TScanOptions ScanOptionsOf(TForm1& form, const std::string& outputFile)
+{
+    TScanOptions options;
+    options.scanimagePath = Quorix.scanimagePath.str();
+    options.scanURI = Quorix.scanURI.str();
+    options.modeText = ModeText(form.ModeRadioGroup->ItemIndex());
+    options.areaSelected = Quorix.areaSelected;
+    options.area.left = Quorix.areaLeft;
+    options.area.top = Quorix.areaTop;
+    options.area.width = Quorix.areaWidth;
+    options.area.height = Quorix.areaHeight;
+    options.resolution = Quorix.scanRes.str();
+    options.outputFile = outputFile;
+    return options;
+}
+
+void Scan(TForm1& form, const std::optional<std::string>& workDir)
+{
+    if (!AskForOutputFile(*form.SaveDialog1) || !HaveWorkDirectory(workDir))
+        return;
+    const std::string outputFile = form.SaveDialog1->FileName;
+    const TCheckedText command = ScanCommandText(ScanOptionsOf(form, outputFile));
+    const bool toViewer = form.ViewerCheckBox->Checked();
+    const TCheckedText viewerArgument =
+        toViewer ? ViewerArgumentText(Quorix.ViewPath.str(), outputFile) : TCheckedText {};
+    if (!AllUsable({&command, &viewerArgument}) || !RunScanimage(command.text, *workDir, "The scan failed"))
+        return;
+    if (toViewer)
+        EXECPROGRAM(Quorix.ViewPath, viewerArgument.text, 'A');
+    else
+        ShowMessageBox(ScanCompletedText(outputFile), TMsgDlgType::Information, mbOK);
+}
+
+}
+
+void TForm1::DOSCAN(char kind)
+{
+    const std::optional<std::string> workDir = WorkDirectoryFor(Quorix.scanimagePath.str());
+    Quorix.scanimageDir = workDir.value_or(DirectoryPart(Quorix.scanimagePath.str()));
+    if (kind == 'P')
+        Preview(*this, workDir);
+    else if (kind == 'S')
+        Scan(*this, workDir);
+}
+
+void TForm1::SCANBUTTONONCLICK(TObject*)
+{
+    DOSCAN('S');
+}
+
+void TForm1::PREVIEWBUTTONONCLICK(TObject*)
+{
+    DOSCAN('P');
+}

@@ -27,7 +27,10 @@ void ImageWidget::RefreshFromBitmap()
 
 void ImageWidget::Touched(const QRect& strip)
 {
-    update(strip);
+    // Painted at once, one strip at a time: queued, the strips of an outline
+    // would merge into a region of a rectangle or two per row, which costs more
+    // to paint than the whole picture.
+    repaint(strip);
 }
 
 void ImageWidget::paintEvent(QPaintEvent* event)
@@ -53,11 +56,15 @@ void ImageWidget::showEvent(QShowEvent* event)
 
 void ImageWidget::mousePressEvent(QMouseEvent* event)
 {
-    pressPosition_ = event->position().toPoint();
-    clickPending_ = event->button() == Qt::LeftButton;
-    inDoubleClick_ = false;
+    const QPoint position = event->position().toPoint();
+    // Only button 1 makes clicks; another button pressed meanwhile leaves its click alone.
+    if (event->button() == Qt::LeftButton) {
+        pressPosition_ = position;
+        clickPending_ = true;
+        inDoubleClick_ = false;
+    }
     if (handlers_.press)
-        handlers_.press(event->button(), event->modifiers(), event->buttons(), ToProgram(pressPosition_));
+        handlers_.press(event->button(), event->modifiers(), event->buttons(), ToProgram(position));
 }
 
 void ImageWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -65,9 +72,11 @@ void ImageWidget::mouseReleaseEvent(QMouseEvent* event)
     const QPoint position = event->position().toPoint();
     if (handlers_.release)
         handlers_.release(event->button(), event->modifiers(), event->buttons(), ToProgram(position));
+    if (event->button() != Qt::LeftButton)
+        return;
     // A click is a press and release of button 1 with no drag between them;
     // the release that ends a double click is no click of its own.
-    const bool click = clickPending_ && event->button() == Qt::LeftButton && !inDoubleClick_;
+    const bool click = clickPending_ && !inDoubleClick_;
     clickPending_ = false;
     inDoubleClick_ = false;
     if (click && handlers_.click)
@@ -76,8 +85,10 @@ void ImageWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void ImageWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    inDoubleClick_ = true;
-    clickPending_ = false;
+    if (event->button() == Qt::LeftButton) {
+        inDoubleClick_ = true;
+        clickPending_ = false;
+    }
     if (handlers_.doubleClick)
         handlers_.doubleClick(event->button(), event->modifiers(), event->buttons(),
                               ToProgram(event->position().toPoint()));

@@ -31,7 +31,7 @@ public:
     // Draws the bitmap over the screen copy and repaints the whole widget.
     void RefreshFromBitmap();
     QImage& ScreenCopy() { return screen_; }
-    // The canvas changed these pixels of the screen copy.
+    // The canvas changed these pixels of the screen copy: they are painted at once.
     void Touched(const QRect& strip);
 
     // Coordinates of the program (origin at the lower-left pixel, y up).

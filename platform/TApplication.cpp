@@ -67,7 +67,7 @@ void TApplication::OnRunningCopyAsked()
 {
     if (!mainForm_ || !mainForm_->HasScreenWindow())
         return;
-    mainForm_->Show();
+    mainForm_->BringToFront();
 }
 
 void TApplication::SetHelpFile(const std::string& name)

@@ -4,6 +4,7 @@
 #include "SystemColors.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -20,45 +21,48 @@ struct Outline {
 class OutlinePainter {
 public:
     OutlinePainter(ImageWidget& surface, const TPen& pen)
-        : surface_(surface), image_(surface.ScreenCopy()), pen_(pen),
-          colour_(ShadeOf(pen.Color, &surface).rgb())
+        : surface_(surface), image_(surface.ScreenCopy()), bits_(image_.bits()), stride_(image_.bytesPerLine()),
+          pen_(pen), colour_(ShadeOf(pen.Color, &surface).rgb())
     {
     }
 
     // Every pixel of the outline is touched exactly once, so that an inverted
-    // outline drawn twice gives back the pixels under it.
+    // outline drawn twice gives back the pixels under it. Rows and columns off
+    // the surface are skipped; the dash still counts from the box's corner.
     void Draw(const Outline& box)
     {
-        for (int y = box.bottom; y <= box.top; ++y) {
-            const bool band = y < box.bottom + box.width || y > box.top - box.width;
-            if (band) {
-                for (int x = box.left; x <= box.right; ++x)
-                    Pixel(x, y, x - box.left);
+        const int firstColumn = std::max(box.left, 0);
+        const int lastColumn = std::min(box.right, image_.width() - 1);
+        const int firstRow = std::max(box.bottom, 0);
+        const int lastRow = std::min(box.top, image_.height() - 1);
+        const int leftEnd = std::min(box.left + box.width - 1, box.right);
+        const int rightStart = std::max(box.right - box.width + 1, leftEnd + 1);
+        for (int y = firstRow; y <= lastRow; ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t{surface_.ToWidgetY(y)} * stride_);
+            if (y < box.bottom + box.width || y > box.top - box.width) {
+                Span(line, firstColumn, lastColumn, [&](int x) { return x - box.left; });
                 continue;
             }
-            const int leftEnd = std::min(box.left + box.width - 1, box.right);
-            const int rightStart = std::max(box.right - box.width + 1, leftEnd + 1);
-            for (int x = box.left; x <= leftEnd; ++x)
-                Pixel(x, y, y - box.bottom);
-            for (int x = rightStart; x <= box.right; ++x)
-                Pixel(x, y, y - box.bottom);
+            const auto alongSide = [&](int) { return y - box.bottom; };
+            Span(line, firstColumn, std::min(leftEnd, lastColumn), alongSide);
+            Span(line, std::max(rightStart, firstColumn), lastColumn, alongSide);
         }
     }
 
 private:
-    void Pixel(int x, int y, int along)
+    template <class Along>
+    void Span(QRgb* line, int from, int to, Along along)
     {
-        if (!DashDrawn(pen_.Style, along))
-            return;
-        const int row = surface_.ToWidgetY(y);
-        if (x < 0 || x >= image_.width() || row < 0 || row >= image_.height())
-            return;
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(row));
-        line[x] = pen_.Mode == pmInvert ? (line[x] ^ 0x00FFFFFFu) : (colour_ | 0xFF000000u);
+        for (int x = from; x <= to; ++x) {
+            if (DashDrawn(pen_.Style, along(x)))
+                line[x] = pen_.Mode == pmInvert ? (line[x] ^ 0x00FFFFFFu) : (colour_ | 0xFF000000u);
+        }
     }
 
     ImageWidget& surface_;
     QImage& image_;
+    uchar* bits_;
+    qsizetype stride_;
     const TPen& pen_;
     QRgb colour_;
 };

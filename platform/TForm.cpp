@@ -114,6 +114,12 @@ void TForm::Show()
     window_->activateWindow();
 }
 
+void TForm::BringToFront()
+{
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    Show();
+}
+
 void TForm::Close()
 {
     window_->close();

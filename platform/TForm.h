@@ -50,6 +50,8 @@ public:
     bool HasScreenWindow() const;
     void CreateScreenWindow();
     void Show();
+    // Shows the window in front of the others, restored when it was minimised.
+    void BringToFront();
     void Close();
     bool Closed() const { return closed_; }
     // Handles the Help command of a button on this form.

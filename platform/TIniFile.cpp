@@ -174,19 +174,26 @@ QByteArray JoinLines(const Lines& lines)
 
 // Created at the open rather than at the first write, so that a folder that
 // cannot hold the file fails here and not at the close.
-bool CreateIfMissing(QFile& file)
+// A missing file is created to prove that it can be, then removed again: it
+// comes to exist with the first write, so that a run that ends before any
+// write leaves no empty file that a later start would take for its settings.
+bool CanCreate(QFile& file)
 {
     if (file.exists())
         return true;
-    file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    const bool created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     file.close();
-    return file.exists();
+    if (created)
+        file.remove();
+    return created;
 }
 
 std::optional<Lines> LoadLines(const QString& name)
 {
     QFile file(name);
-    if (!CreateIfMissing(file) || !QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!file.exists())
+        return CanCreate(file) ? std::optional<Lines>(Lines{}) : std::nullopt;
+    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -195,14 +202,20 @@ std::optional<Lines> LoadLines(const QString& name)
 }
 
 // QSaveFile writes a temporary file beside the target, syncs it to disk and
-// renames it over the target only when everything was written.
+// renames it over the target only when everything was written. The content
+// is flushed before the commit because the commit itself does not notice a
+// flush that was cut short (a full disk) and would rename the torn file.
 bool SaveLines(const QString& name, const Lines& lines)
 {
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray content = JoinLines(lines);
-    return file.write(content) == content.size() && file.commit();
+    if (file.write(content) != content.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 void RemoveIfEmpty(const QString& name)

@@ -13,6 +13,9 @@ constexpr const char* kExecutablePattern = "*.exe";
 
 // Shows folders and the files the user may execute.
 class ExecutableFilter : public QSortFilterProxyModel {
+public:
+    explicit ExecutableFilter(QObject* parent) : QSortFilterProxyModel(parent) {}
+
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override
     {
@@ -48,7 +51,6 @@ QString NameFilter(const FilterLine& line)
 
 std::uint32_t TOpenDialog::RunModal()
 {
-    ExecutableFilter executables;   // outlives the dialog that shows through it
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(QString::fromStdString(Title));
@@ -64,7 +66,7 @@ std::uint32_t TOpenDialog::RunModal()
     if (index >= 0 && index < lines.size()) {
         dialog.selectNameFilter(nameFilters[index]);
         if (lines[index].pattern == kExecutablePattern)
-            dialog.setProxyModel(&executables);
+            dialog.setProxyModel(new ExecutableFilter(&dialog));   // the dialog owns its proxy
     }
     if (!FileName.empty())
         dialog.selectFile(QString::fromStdString(FileName));

@@ -1,0 +1,239 @@
+#include "DesktopSession.h"
+#include "TIniFile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kMainTitle = QStringLiteral("Quorix V1.0");
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < timeoutMs)
+        QThread::msleep(100);
+    return condition();
+}
+
+class ProgramRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(desktop_.Ready()) << "Xvfb with openbox did not start";
+        ASSERT_TRUE(startDir_.isValid());
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&first_, &second_}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    QString StartPath(const QString& name) const { return startDir_.filePath(name); }
+
+    // Starts the program, waits for its window and gives the window manager a
+    // moment to frame it; the window's id, or empty.
+    QString StartAndWaitForWindow(QProcess& process, const QString& dir)
+    {
+        if (!desktop_.StartQuorix(process, dir))
+            return {};
+        const QString window = desktop_.WaitForWindow(kMainTitle);
+        QThread::msleep(300);
+        return window;
+    }
+
+    // Closes the window as its close button does; true when the program then ended with 0.
+    bool CloseAndExpectExitCode0(QProcess& process)
+    {
+        EXPECT_TRUE(desktop_.CloseGracefully(kMainTitle));
+        if (!process.waitForFinished(20000))
+            return false;
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    DesktopSession desktop_;
+    QTemporaryDir startDir_;
+    QProcess first_;
+    QProcess second_;
+};
+
+TEST_F(ProgramRunTest, SecondCopyEndsWithExitCode1AndTouchesNoSettings)
+{
+    const QByteArray stored = "[Quorix]\nscanURI=test:0\nscanRes=150\n[Window]\nBottom=100\nLeft=200\n";
+    WriteFile(StartPath(QStringLiteral("Quorix.ini")), stored);
+    const QString window = StartAndWaitForWindow(first_, startDir_.path());
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_EQ(desktop_.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"),
+                                                        window})
+                  .exitCode,
+              0);
+
+    // Had the second copy read its settings or its picture, it would have
+    // stopped at the error box instead of ending.
+    QTemporaryDir otherDir;
+    ASSERT_TRUE(QDir(otherDir.path()).mkdir(QStringLiteral("Quorix.ini")));
+    ASSERT_TRUE(QDir(otherDir.path()).mkdir(QStringLiteral("Quorix.bmp")));
+    QTemporaryDir emptyDir;
+    for (const QString& dir : {otherDir.path(), emptyDir.path(), startDir_.path()}) {
+        SCOPED_TRACE(dir.toStdString());
+        ASSERT_TRUE(desktop_.StartQuorix(second_, dir));
+        ASSERT_TRUE(second_.waitForFinished(20000));
+        EXPECT_EQ(second_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second_.exitCode(), 1);
+    }
+    EXPECT_EQ(QDir(emptyDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(ReadFile(StartPath(QStringLiteral("Quorix.ini"))), stored);
+    EXPECT_EQ(desktop_.WindowsTitled(kMainTitle), QStringList{window});
+
+    // The first copy runs on, brought back to the front by the later ones.
+    EXPECT_EQ(first_.state(), QProcess::Running);
+    EXPECT_TRUE(WaitFor([&] {
+        return desktop_.Tool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).output.trimmed() ==
+               window;
+    }));
+    EXPECT_TRUE(CloseAndExpectExitCode0(first_));
+    const TIniFile written(StartPath(QStringLiteral("Quorix.ini")).toStdString());
+    EXPECT_EQ(written.ReadString("Quorix", "scanURI", ""), "test:0");
+    EXPECT_EQ(written.ReadString("Quorix", "scanRes", ""), "150");
+    EXPECT_EQ(written.ReadInteger("Window", "Left", 0), 200);
+    EXPECT_EQ(written.ReadInteger("Window", "Bottom", 0), 100);
+}
+
+TEST_F(ProgramRunTest, SettingsAreReadAndCreatedInTheStartDirectory)
+{
+    const QString besideProgram = QFileInfo(QStringLiteral(QUORIX_BINARY)).dir().filePath(QStringLiteral("Quorix.ini"));
+    const bool besideProgramBefore = QFileInfo::exists(besideProgram);
+
+    struct Case {
+        const char* what;
+        QByteArray stored;
+        std::string scanURI;
+        std::string scanRes;
+        std::int32_t scanMode;
+    };
+    const std::vector<Case> cases = {
+        {"no settings file", {}, "", "300", 0},
+        {"stored settings", "[Quorix]\nscanURI=test:1\nscanRes=600\nscanMode=2\n", "test:1", "600", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString iniPath = dir.filePath(QStringLiteral("Quorix.ini"));
+        if (!c.stored.isEmpty())
+            WriteFile(iniPath, c.stored);
+        QProcess run;
+        ASSERT_FALSE(StartAndWaitForWindow(run, dir.path()).isEmpty());
+        EXPECT_TRUE(CloseAndExpectExitCode0(run));
+
+        const TIniFile written(iniPath.toStdString());
+        EXPECT_EQ(written.ReadString("Quorix", "scanURI", "(none)"), c.scanURI);
+        EXPECT_EQ(written.ReadString("Quorix", "scanRes", "(none)"), c.scanRes);
+        EXPECT_EQ(written.ReadInteger("Quorix", "scanMode", -99), c.scanMode);
+        EXPECT_EQ(written.ReadInteger("Quorix", "ScanToViewer", -99), 0);
+        EXPECT_EQ(written.ReadInteger("Window", "Left", -99), 414);
+        EXPECT_EQ(written.ReadInteger("Window", "Bottom", -99), 31);
+    }
+    EXPECT_EQ(QFileInfo::exists(besideProgram), besideProgramBefore);
+}
+
+TEST_F(ProgramRunTest, PictureThatCannotBeLoadedEndsWithExitCode0AndNoWindow)
+{
+    struct Case {
+        const char* what;
+        bool directory;
+        bool answerYes;
+    };
+    const std::vector<Case> cases = {
+        {"not a picture, answered No", false, false},
+        {"a directory, answered Yes", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("Quorix.bmp"));
+        if (c.directory)
+            ASSERT_TRUE(QDir().mkdir(picture));
+        else
+            WriteFile(picture, "BM but no bitmap at all");
+        QProcess run;
+        ASSERT_TRUE(desktop_.StartQuorix(run, dir.path()));
+
+        const QString box = desktop_.WaitForWindow(QStringLiteral("Critical Error"));
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_TRUE(desktop_.WindowsTitled(kMainTitle).isEmpty());
+        EXPECT_EQ(run.state(), QProcess::Running);
+        desktop_.PressKey(box, c.answerYes ? QStringLiteral("y") : QStringLiteral("n"));
+        if (c.answerYes) {
+            const QString report = desktop_.WaitForWindow(QStringLiteral("Exception occured"));
+            ASSERT_FALSE(report.isEmpty());
+            desktop_.PressKey(report, QStringLiteral("Return"));
+        }
+        ASSERT_TRUE(run.waitForFinished(20000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 0);
+        EXPECT_TRUE(desktop_.WindowsTitled(kMainTitle).isEmpty());
+        // Opened but never written, so no empty file is left for the next start to take as its settings.
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Quorix.ini"))));
+    }
+}
+
+TEST_F(ProgramRunTest, HelpButtonShowsTheHelpFileBesideTheProgram)
+{
+    ASSERT_FALSE(QFileInfo::exists(StartPath(QStringLiteral("Quorix.HLP"))));
+    const QString window = StartAndWaitForWindow(first_, startDir_.path());
+    ASSERT_FALSE(window.isEmpty());
+    desktop_.PressKey(window, QStringLiteral("alt+h"));
+    EXPECT_FALSE(desktop_.WaitForWindow(kMainTitle + QStringLiteral(" - Help")).isEmpty());
+    EXPECT_TRUE(CloseAndExpectExitCode0(first_));
+}
+
+TEST_F(ProgramRunTest, HelpThatCannotBeFoundIsReportedAndTheRunGoesOn)
+{
+    // A copy of the program with no help file beside it, started where there is none either.
+    QTemporaryDir programDir;
+    const QString program = programDir.filePath(QStringLiteral("quorix"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORIX_BINARY), program));
+    QProcess run;
+    ASSERT_TRUE(desktop_.StartQuorix(run, startDir_.path(), program));
+
+    const QString box = desktop_.WaitForWindow(QStringLiteral("Error"));
+    ASSERT_FALSE(box.isEmpty());
+    desktop_.PressKey(box, QStringLiteral("Return"));
+    EXPECT_FALSE(desktop_.WaitForWindow(kMainTitle).isEmpty());
+    QThread::msleep(300);
+    EXPECT_EQ(run.state(), QProcess::Running);
+    EXPECT_TRUE(CloseAndExpectExitCode0(run));
+}
+
+}

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -36,7 +37,7 @@ private:
 
     Action action_;
     QTimer timer_;
-    QWidget* lastHandled_ = nullptr;
+    QPointer<QWidget> lastHandled_;   // a new modal may be built where a finished one was
     QStringList titles_;
     QStringList texts_;
 };

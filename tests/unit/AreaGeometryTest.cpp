@@ -80,6 +80,13 @@ const std::vector<DragCase> kDragCases = {
      {430, 592}, {430, 592}, {430, 592, 430, 592}, {"215", "0", "0", "0"}},
     {"both corners below 0, start smaller", {-50, -40}, {-10, -5}, 430, 592, {},
      {0, 0}, {0, 0}, {0, 0, 0, 0}, {"0", "296", "0", "0"}},
+    // A picture smaller than the control: the press lands beyond its far edges.
+    {"both corners beyond the far bounds, start larger", {400, 500}, {350, 450}, 300, 400, {},
+     {300, 400}, {300, 400}, {300, 400, 300, 400}, {"150", "0", "0", "0"}},
+    {"start beyond the far bounds, end inside", {400, 500}, {100, 150}, 300, 400, {},
+     {300, 400}, {100, 150}, {100, 400, 300, 150}, {"50", "0", "100", "125"}},
+    {"both corners below 0, start larger", {-10, -5}, {-50, -40}, 430, 592, {},
+     {0, 0}, {0, 0}, {0, 0, 0, 0}, {"0", "296", "0", "0"}},
     {"five-digit millimetres keep their first 4 characters", {0, 0}, {30000, 40000}, 40000, 40000, {},
      {0, 0}, {30000, 40000}, {0, 40000, 30000, 0}, {"0", "0", "1500", "2000"}},
     {"an edge beyond 16 bits wraps before the text is made", {0, 0}, {70000, 592}, 80000, 592, {},

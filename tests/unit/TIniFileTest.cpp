@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +34,33 @@ std::string IniErrorOf(const std::function<void()>& action)
     }
     return "(nothing raised)";
 }
+
+// Holds the process's file-size limit at a few bytes while it lives, so that
+// a write is cut short as a full disk would cut it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousSignal_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        active_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool Active() const { return active_; }
+
+private:
+    rlimit previous_ {};
+    void (*previousSignal_)(int);
+    bool active_ = false;
+};
 
 class TIniFileTest : public ::testing::Test {
 protected:
@@ -315,6 +345,24 @@ TEST_F(TIniFileTest, FailedWriteRaisesWriteErrorAndChangesNothing)
     EXPECT_EQ(ReadRaw(iniPath), "[Quorix]\nscanRes=300\nscanMode=0\n");
 }
 
+TEST_F(TIniFileTest, WriteCutShortLeavesTheFileWhole)
+{
+    const std::string original = "[Quorix]\nscanRes=300\n";
+    WriteRaw(IniPath(), original);
+    TIniFile ini(IniPath());
+
+    std::string error;
+    {
+        FileSizeLimit limit(original.size() + 8);
+        ASSERT_TRUE(limit.Active());
+        error = IniErrorOf([&] { ini.WriteString("Quorix", "ncvrtPath", std::string(200, 'x')); });
+    }
+    EXPECT_EQ(error, "Write Error.");
+    EXPECT_EQ(ReadRaw(IniPath()), original);
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Quorix.ini")});
+    EXPECT_EQ(ini.ReadString("Quorix", "ncvrtPath", "(none)"), "(none)");
+}
+
 TEST_F(TIniFileTest, WriteThatCouldNotReadBackIsRefusedAndFileKept)
 {
     const std::string original = "[Quorix]\nscanRes=300\n";
@@ -359,12 +407,16 @@ TEST_F(TIniFileTest, OpenFailsWhenTheNameIsNoFile)
     EXPECT_TRUE(QFileInfo(dir_.filePath(QStringLiteral("Quorix.ini"))).isDir());
 }
 
-TEST_F(TIniFileTest, OpenCreatesAMissingFile)
+// A missing file opens; it comes to exist with the first write, so that a run
+// that ends before writing leaves no empty file behind.
+TEST_F(TIniFileTest, AMissingFileOpensAndIsCreatedByTheFirstWrite)
 {
-    const TIniFile ini(IniPath());
+    TIniFile ini(IniPath());
     EXPECT_EQ(ini.FileName(), IniPath());
-    EXPECT_TRUE(QFileInfo(QString::fromStdString(IniPath())).isFile());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(IniPath())));
     EXPECT_EQ(ini.ReadString("Quorix", "scanRes", "(default)"), "(default)");
+    ini.WriteString("Quorix", "scanRes", "300");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(IniPath())).isFile());
 }
 
 TEST_F(TIniFileTest, DestroyDeletesOnlyAFileThatHoldsNothing)

@@ -1,0 +1,633 @@
+#include "ModalAnswer.h"
+#include "QuorixUnit1.h"
+#include "QuorixWindow.h"
+#include "TButton.h"
+#include "TCheckBox.h"
+#include "TComboBox.h"
+#include "TEdit.h"
+#include "TForm1.h"
+#include "TForm1Paths.h"
+#include "TOpenDialog.h"
+#include "TRadioGroup.h"
+#include "TTabbedNotebook.h"
+
+#include <QAbstractProxyModel>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kScanimageTitle = "Quorix  :  Select Path to scanimage.exe...";
+constexpr const char* kNconvertTitle = "Quorix  :  Select Path to nconvert.exe...";
+constexpr const char* kViewerTitle = "Viewer  :  Select Path to Viewer executable...";
+
+constexpr const char* kOldScanimage = "/old/sane/scanimage";
+constexpr const char* kOldNconvert = "/old/tools/nconvert";
+constexpr const char* kOldViewer = "/old/viewer/show";
+
+std::string Listed(const QStringList& texts)
+{
+    return texts.join(" | ").toStdString();
+}
+
+// Navigates a file dialog to a folder, as the user would, then goes on with the next action.
+ModalAnswer::Action InFolder(const QString& folder, ModalAnswer::Action then)
+{
+    return ModalAnswer::Record(
+        [folder](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                dialog->setDirectory(folder);
+        },
+        then);
+}
+
+// Types the name into a file dialog and presses OK; when the dialog refuses
+// the name and stays open, cancels it.
+ModalAnswer::Action TypeNameThenCancel(const QString& name, bool& stayedOpen)
+{
+    return [name, &stayedOpen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+        static_cast<QDialog*>(dialog)->accept();
+        stayedOpen = dialog->isVisible();
+        if (stayedOpen)
+            dialog->reject();
+    };
+}
+
+// Answers message boxes only; file dialogs are left to another answer.
+ModalAnswer::Action AcceptMessageBoxes()
+{
+    return [](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            box->accept();
+    };
+}
+
+class PathsAndButtonsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(window_.Form(), nullptr);
+        ASSERT_TRUE(files_.isValid());
+        window_.Show();
+        Form().TabbedNotebook1->SetPageIndex(1);
+        QCoreApplication::processEvents();
+    }
+
+    TForm1& Form() const { return *window_.Form(); }
+
+    QString FilePath(const std::string& relative) const { return files_.filePath(QString::fromStdString(relative)); }
+
+    // Creates a small script with its folders below the test's folder; executable unless told otherwise.
+    std::string MakeFile(const std::string& relative, bool executable = true) const
+    {
+        const QString path = FilePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write("#!/bin/sh\n");
+        file.close();
+        QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (executable)
+            permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        file.setPermissions(permissions);
+        return path.toStdString();
+    }
+
+    static void Click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
+    void PressBrowse() const { Click(Form().BrowseButton); }
+    // One answer for each press: the next dialog may be built where the last one was.
+    QStringList BrowseTitles() const
+    {
+        ModalAnswer answer(ModalAnswer::Reject());
+        PressBrowse();
+        return answer.Titles();
+    }
+
+    QLineEdit* UriEdit() const { return static_cast<QLineEdit*>(Form().ScannerURI->Widget()); }
+    QComboBox* ResolutionBox() const { return static_cast<QComboBox*>(Form().ScanResComboBox->Widget()); }
+
+    void SetButtons(bool scan, bool preview) const
+    {
+        Form().ScanButton->SetEnabled(scan);
+        Form().PreViewButton->SetEnabled(preview);
+    }
+    void ExpectButtons(bool scan, bool preview) const
+    {
+        EXPECT_EQ(Form().ScanButton->Enabled(), scan) << "ScanButton";
+        EXPECT_EQ(Form().PreViewButton->Enabled(), preview) << "PreViewButton";
+    }
+
+    // The state after a start with a URI and the paths stored: all known, both buttons enabled.
+    void StartWithEverythingKnown(const std::string& uri) const
+    {
+        Form().ScannerURI->SetText(uri);
+        Quorix.scanURI = uri;
+        Quorix.uriGiven = true;
+        SetPaths(kOldScanimage, kOldNconvert, kOldViewer);
+        Quorix.scanimageFound = true;
+        Quorix.ncvrtFound = true;
+        SetButtons(true, true);
+    }
+    void SetPaths(const std::string& scanimage, const std::string& nconvert, const std::string& viewer) const
+    {
+        Form().sanePath->SetText(scanimage);
+        Quorix.scanimagePath = scanimage;
+        Form().nconvertPath->SetText(nconvert);
+        Quorix.ncvrtPath = nconvert;
+        Form().ViewerPath->SetText(viewer);
+        Quorix.ViewPath = viewer;
+    }
+
+    void Backspaces(int count) const
+    {
+        for (int i = 0; i < count; ++i)
+            QTest::keyClick(UriEdit(), Qt::Key_Backspace);
+    }
+
+    TEdit* BoxOf(char target) const
+    {
+        return target == 's' ? Form().sanePath : (target == 'n' ? Form().nconvertPath : Form().ViewerPath);
+    }
+
+    // The help file lets the window come up without the box that reports it missing.
+    QuorixWindow window_{{{"Quorix.HLP", "<html><body>Help</body></html>"}}};
+    QTemporaryDir files_;
+};
+
+TEST(ProgramFileName, AcceptsOnlyTheNameWithAToZReadAsCapitals)
+{
+    struct Case {
+        std::string path;
+        std::string program;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"/opt/sane/bin/scanimage", "SCANIMAGE", true},
+        {"/opt/sane/bin/ScanImage", "SCANIMAGE", true},
+        {"scanimage", "SCANIMAGE", true},
+        {"/usr/bin/NCONVERT", "NCONVERT", true},
+        {"/opt/sane/bin/scanimage2", "SCANIMAGE", false},
+        {"/opt/sane/bin/scanimage.sh", "SCANIMAGE", false},
+        {"/opt/sane/bin/scanimage ", "SCANIMAGE", false},
+        {"/opt/sane/bin/ scanimage", "SCANIMAGE", false},
+        {"/opt/sane/bin/scanimage/", "SCANIMAGE", false},
+        {"/opt/scanimage/bin", "SCANIMAGE", false},
+        {"C:\\SANE\\BIN\\scanimage", "SCANIMAGE", false},
+        {"/opt/sane/bin/SCANİMAGE", "SCANIMAGE", false},
+        {"/opt/sane/bin/scanimage", "NCONVERT", false},
+        {"", "SCANIMAGE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("path \"" + c.path + "\" for " + c.program);
+        EXPECT_EQ(IsProgramFile(c.path, c.program), c.accepted);
+    }
+}
+
+TEST_F(PathsAndButtonsTest, CheckFoundFollowsItsTableOverTheRealButtons)
+{
+    struct Case {
+        bool uriGiven;
+        bool scanimageFound;
+        bool ncvrtFound;
+        bool startEnabled;
+        bool scan;
+        bool preview;
+    };
+    const std::vector<Case> cases = {
+        {false, true, true, true, false, false},
+        {false, false, false, true, false, false},
+        {false, true, true, false, false, false},
+        {true, false, true, true, true, true},
+        {true, false, true, false, false, false},
+        {true, false, false, true, true, true},
+        {true, true, false, false, true, false},
+        {true, true, false, true, true, true},
+        {true, true, true, false, true, true},
+        {true, true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "uriGiven " << c.uriGiven << ", scanimageFound " << c.scanimageFound
+                                          << ", ncvrtFound " << c.ncvrtFound << ", buttons enabled before "
+                                          << c.startEnabled);
+        Quorix.uriGiven = c.uriGiven;
+        Quorix.scanimageFound = c.scanimageFound;
+        Quorix.ncvrtFound = c.ncvrtFound;
+        SetButtons(c.startEnabled, c.startEnabled);
+        Form().CHECKFOUND();
+        ExpectButtons(c.scan, c.preview);
+    }
+}
+
+TEST_F(PathsAndButtonsTest, BrowseBeforeAnyPathBoxShowsNoDialogAndStillSetsTheButtons)
+{
+    ASSERT_EQ(Quorix.browseTarget, '\0');
+    StartWithEverythingKnown("test");
+    SetButtons(false, false);
+    ModalAnswer answer(ModalAnswer::Reject());
+
+    PressBrowse();
+
+    EXPECT_EQ(answer.Count(), 0);
+    ExpectButtons(true, true);
+    EXPECT_EQ(Quorix.browseTarget, '\0');
+    EXPECT_EQ(Quorix.scanimagePath, kOldScanimage);
+    EXPECT_EQ(Quorix.ncvrtPath, kOldNconvert);
+    EXPECT_EQ(Quorix.ViewPath, kOldViewer);
+    EXPECT_TRUE(Quorix.scanimageFound);
+    EXPECT_TRUE(Quorix.ncvrtFound);
+}
+
+TEST_F(PathsAndButtonsTest, TheLastPathBoxClickedChoosesTheDialog)
+{
+    struct Case {
+        std::vector<char> clicks;
+        const char* title;
+    };
+    const std::vector<Case> cases = {
+        {{'s'}, kScanimageTitle},
+        {{'n'}, kNconvertTitle},
+        {{'v'}, kViewerTitle},
+        {{'s', 'v'}, kViewerTitle},
+        {{'v', 'n'}, kNconvertTitle},
+        {{'n', 'v', 's'}, kScanimageTitle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("last click in ") + c.clicks.back());
+        StartWithEverythingKnown("test");
+        {
+            ModalAnswer answer(ModalAnswer::Reject());
+            for (char box : c.clicks)
+                Click(BoxOf(box));
+            EXPECT_EQ(answer.Count(), 0) << "a click in a path box opens nothing";
+        }
+        EXPECT_EQ(Form().sanePath->Text(), kOldScanimage);
+
+        // Browse keeps its target: a second press opens the same dialog.
+        EXPECT_EQ(Listed(BrowseTitles()), c.title);
+        EXPECT_EQ(Listed(BrowseTitles()), c.title);
+        EXPECT_EQ(Quorix.browseTarget, c.clicks.back());
+    }
+}
+
+TEST_F(PathsAndButtonsTest, TheDialogIsPreparedTheSameWayForEveryTarget)
+{
+    MakeFile("shown/run-me");
+    MakeFile("shown/notes.txt", false);
+    QDir().mkpath(FilePath("shown/sub"));
+    const QString shownFolder = FilePath("shown");
+
+    for (char target : {'s', 'n', 'v'}) {
+        SCOPED_TRACE(std::string("target ") + target);
+        Form().OpenDialog1->Width = 100;
+        Form().OpenDialog1->Height = 90;
+        Form().OpenDialog1->FilterIndex = 3;
+        Form().OpenDialog1->FileName = "/etc/passwd";
+        QFileDialog* seen = nullptr;
+        QSize size;
+        QStringList filters;
+        QString selectedFilter;
+        QString typedName;
+        bool native = true;
+        QStringList shown;
+        ModalAnswer answer(ModalAnswer::Record(
+            [&](QWidget* modal) {
+                seen = qobject_cast<QFileDialog*>(modal);
+                if (!seen)
+                    return;
+                size = seen->size();
+                filters = seen->nameFilters();
+                selectedFilter = seen->selectedNameFilter();
+                typedName = seen->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                native = !seen->testOption(QFileDialog::DontUseNativeDialog);
+                seen->setDirectory(shownFolder);
+                auto* view = seen->findChild<QListView*>(QStringLiteral("listView"));
+                auto* files = qobject_cast<QFileSystemModel*>(seen->proxyModel()->sourceModel());
+                EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(files->index(shownFolder)) == 3; }, 5000));
+                QCoreApplication::processEvents();
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                    shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            },
+            ModalAnswer::Reject()));
+        Click(BoxOf(target));
+        PressBrowse();
+
+        ASSERT_NE(seen, nullptr);
+        EXPECT_EQ(Listed(answer.Titles()), target == 's' ? kScanimageTitle
+                                                         : (target == 'n' ? kNconvertTitle : kViewerTitle));
+        EXPECT_EQ(size, QSize(640, 480));
+        EXPECT_EQ(Listed(filters), "executable (*)");
+        EXPECT_EQ(selectedFilter, "executable (*)");
+        EXPECT_EQ(typedName, "");
+        EXPECT_FALSE(native);
+        shown.sort();
+        EXPECT_EQ(Listed(shown), "run-me | sub") << "files the user may execute, and folders";
+    }
+}
+
+TEST_F(PathsAndButtonsTest, BrowseAcceptsScanimageAndNconvertByTheirFileNameAlone)
+{
+    struct Case {
+        char target;
+        std::string file;   // created below the test's folder
+        bool typeBareName;  // typed without its folder, in the dialog showing that folder
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {'s', "opt/sane/bin/scanimage", false, true},
+        {'s', "opt/sane/bin/ScanImage", false, true},
+        {'s', "here/scanimage", true, true},
+        {'s', "opt/sane/bin/scanimage2", false, false},
+        {'s', "opt/sane/bin/scanimage.sh", false, false},
+        {'s', "opt/sane/bin/scanimage ", false, false},
+        {'s', "opt/tools/nconvert", false, false},
+        {'n', "opt/tools/nconvert", false, true},
+        {'n', "opt/tools/NConvert", false, true},
+        {'n', "other/nconvert", true, true},
+        {'n', "opt/sane/bin/scanimage", false, false},
+        {'n', "opt/tools/nconvert ", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("target ") + c.target + ", file \"" + c.file + "\"");
+        const std::string path = MakeFile(c.file);
+        const QFileInfo info(QString::fromStdString(path));
+        StartWithEverythingKnown("test");
+        // Whether Browse ran CHECKFOUND shows in buttons that start disabled.
+        SetButtons(false, false);
+        bool& flag = c.target == 's' ? Quorix.scanimageFound : Quorix.ncvrtFound;
+        ShortString& variable = c.target == 's' ? Quorix.scanimagePath : Quorix.ncvrtPath;
+        const std::string old = variable.str();
+        ModalAnswer answer(InFolder(info.path(),
+                                    ModalAnswer::ChooseFile(c.typeBareName ? info.fileName() : info.filePath())));
+
+        Click(BoxOf(c.target));
+        PressBrowse();
+
+        ASSERT_EQ(answer.Count(), 1) << "one dialog and no message";
+        EXPECT_EQ(answer.Titles().front(), c.target == 's' ? kScanimageTitle : kNconvertTitle);
+        EXPECT_EQ(Form().OpenDialog1->FileName, path) << "the confirmed file's full path";
+        EXPECT_EQ(flag, c.accepted);
+        EXPECT_EQ(BoxOf(c.target)->Text(), c.accepted ? path : old);
+        EXPECT_EQ(variable, c.accepted ? path : old);
+        // With the URI and the other program known, CHECKFOUND enables what the flags allow.
+        ExpectButtons(c.accepted || c.target == 'n', c.accepted);
+        EXPECT_EQ(Quorix.ViewPath, kOldViewer);
+        EXPECT_EQ(Form().ViewerPath->Text(), kOldViewer);
+    }
+}
+
+TEST_F(PathsAndButtonsTest, ACancelledDialogKeepsTheBoxAndTheVariableAndClearsTheFlag)
+{
+    for (char target : {'s', 'n'}) {
+        SCOPED_TRACE(std::string("target ") + target);
+        StartWithEverythingKnown("test");
+        ModalAnswer answer(ModalAnswer::Reject());
+
+        Click(BoxOf(target));
+        PressBrowse();
+
+        ASSERT_EQ(answer.Count(), 1);
+        EXPECT_FALSE(target == 's' ? Quorix.scanimageFound : Quorix.ncvrtFound);
+        EXPECT_TRUE(target == 's' ? Quorix.ncvrtFound : Quorix.scanimageFound);
+        EXPECT_EQ(Quorix.scanimagePath, kOldScanimage);
+        EXPECT_EQ(Quorix.ncvrtPath, kOldNconvert);
+        EXPECT_EQ(Form().sanePath->Text(), kOldScanimage);
+        EXPECT_EQ(Form().nconvertPath->Text(), kOldNconvert);
+        ExpectButtons(true, true);
+    }
+}
+
+TEST_F(PathsAndButtonsTest, ATypedNameThatNamesNoFileIsRefusedByTheDialog)
+{
+    MakeFile("opt/sane/bin/scanimage");
+    StartWithEverythingKnown("test");
+    bool stayedOpen = false;
+    ModalAnswer dialogAnswer(TypeNameThenCancel(FilePath("opt/sane/bin/scanimage "), stayedOpen));
+    ModalAnswer boxAnswer(AcceptMessageBoxes());
+
+    Click(Form().sanePath);
+    PressBrowse();
+
+    EXPECT_TRUE(stayedOpen) << "no file of that name, so the dialog does not confirm it";
+    EXPECT_NE(Listed(boxAnswer.Texts()).find("File not found"), std::string::npos) << Listed(boxAnswer.Texts());
+    EXPECT_FALSE(Quorix.scanimageFound);
+    EXPECT_EQ(Quorix.scanimagePath, kOldScanimage);
+    EXPECT_EQ(Form().sanePath->Text(), kOldScanimage);
+}
+
+TEST_F(PathsAndButtonsTest, APathTooLongForTheBoxIsRefusedWithAMessage)
+{
+    std::string relative;
+    for (int i = 0; i < 5; ++i)
+        relative += std::string(50, static_cast<char>('a' + i)) + "/";
+    for (char target : {'s', 'v'}) {
+        SCOPED_TRACE(std::string("target ") + target);
+        const std::string path = MakeFile(relative + (target == 's' ? "scanimage" : "viewer"));
+        ASSERT_GT(path.size(), 255u);
+        StartWithEverythingKnown("test");
+        Form().ViewerCheckBox->SetEnabled(false);
+        ModalAnswer answer([&](QWidget* modal) {
+            if (qobject_cast<QFileDialog*>(modal))
+                ModalAnswer::ChooseFile(QString::fromStdString(path))(modal);
+            else
+                ModalAnswer::Accept()(modal);
+        });
+
+        Click(BoxOf(target));
+        PressBrowse();
+
+        ASSERT_EQ(answer.Count(), 2);
+        EXPECT_EQ(answer.Titles()[1], "Error");
+        EXPECT_TRUE(answer.Texts()[1].contains("too long")) << answer.Texts()[1].toStdString();
+        EXPECT_EQ(Form().sanePath->Text(), kOldScanimage);
+        EXPECT_EQ(Quorix.scanimagePath, kOldScanimage);
+        EXPECT_EQ(Form().ViewerPath->Text(), kOldViewer);
+        EXPECT_EQ(Quorix.ViewPath, kOldViewer);
+        EXPECT_FALSE(Form().ViewerCheckBox->Enabled());
+        EXPECT_EQ(Quorix.scanimageFound, target != 's');
+    }
+}
+
+TEST_F(PathsAndButtonsTest, TheViewerTakesAnyFileAndEnablesItsCheckBoxWithoutTickingIt)
+{
+    const std::string path = MakeFile("apps/my viewer.txt", false);
+    StartWithEverythingKnown("test");
+    Form().ViewerCheckBox->SetEnabled(false);
+    Form().ViewerCheckBox->SetChecked(false);
+    ModalAnswer answer(ModalAnswer::ChooseFile(QString::fromStdString(path)));
+
+    Click(Form().ViewerPath);
+    PressBrowse();
+
+    ASSERT_EQ(answer.Count(), 1);
+    EXPECT_EQ(answer.Titles().front(), kViewerTitle);
+    EXPECT_EQ(Form().ViewerPath->Text(), path);
+    EXPECT_EQ(Quorix.ViewPath, path);
+    EXPECT_TRUE(Form().ViewerCheckBox->Enabled());
+    EXPECT_FALSE(Form().ViewerCheckBox->Checked());
+    EXPECT_TRUE(Quorix.scanimageFound);
+    EXPECT_TRUE(Quorix.ncvrtFound);
+    EXPECT_EQ(Quorix.scanimagePath, kOldScanimage);
+}
+
+TEST_F(PathsAndButtonsTest, ACancelledViewerDialogChangesNothing)
+{
+    StartWithEverythingKnown("test");
+    Form().ViewerCheckBox->SetEnabled(false);
+    ModalAnswer answer(ModalAnswer::Reject());
+
+    Click(Form().ViewerPath);
+    PressBrowse();
+
+    ASSERT_EQ(answer.Count(), 1);
+    EXPECT_EQ(Form().ViewerPath->Text(), kOldViewer);
+    EXPECT_EQ(Quorix.ViewPath, kOldViewer);
+    EXPECT_FALSE(Form().ViewerCheckBox->Enabled());
+    EXPECT_TRUE(Quorix.scanimageFound);
+    EXPECT_TRUE(Quorix.ncvrtFound);
+    ExpectButtons(true, true);
+}
+
+TEST_F(PathsAndButtonsTest, EmptyingTheUriDisablesBothButtonsAndRetypingItEnablesThemAsFarAsTheFlagsAllow)
+{
+    struct Case {
+        bool scanimageFound;
+        bool ncvrtFound;
+        bool scan;
+        bool preview;
+    };
+    const std::vector<Case> cases = {
+        {true, true, true, true},
+        {true, false, true, false},
+        {false, true, false, false},
+        {false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scanimageFound " << c.scanimageFound << ", ncvrtFound "
+                                          << c.ncvrtFound);
+        StartWithEverythingKnown("ab");
+        Quorix.scanimageFound = c.scanimageFound;
+        Quorix.ncvrtFound = c.ncvrtFound;
+
+        Backspaces(1);
+        EXPECT_EQ(Quorix.scanURI, "a");
+        ExpectButtons(true, true);
+
+        Backspaces(1);
+        EXPECT_EQ(Quorix.scanURI, "");
+        EXPECT_FALSE(Quorix.uriGiven);
+        ExpectButtons(false, false);
+
+        QTest::keyClick(UriEdit(), Qt::Key_X);
+        EXPECT_EQ(Quorix.scanURI, "x");
+        EXPECT_TRUE(Quorix.uriGiven);
+        ExpectButtons(c.scan, c.preview);
+    }
+}
+
+TEST_F(PathsAndButtonsTest, AfterACancelledScanimageDialogARetypedUriLeavesBothButtonsDisabled)
+{
+    StartWithEverythingKnown("test");
+    {
+        ModalAnswer answer(ModalAnswer::Reject());
+        Click(Form().sanePath);
+        PressBrowse();
+        ASSERT_EQ(answer.Count(), 1);
+    }
+    ExpectButtons(true, true);
+    EXPECT_EQ(Form().sanePath->Text(), kOldScanimage);
+
+    Backspaces(4);
+    ExpectButtons(false, false);
+
+    QTest::keyClicks(UriEdit(), "test");
+    EXPECT_EQ(Quorix.scanURI, "test");
+    EXPECT_TRUE(Quorix.uriGiven);
+    ExpectButtons(false, false);
+}
+
+TEST_F(PathsAndButtonsTest, TheResolutionIsStoredAsTypedOrPicked)
+{
+    Form().ScanResComboBox->SetText("");
+    Quorix.scanRes = "kept";
+    QLineEdit* edit = ResolutionBox()->lineEdit();
+
+    QTest::keyClicks(edit, "abc");
+    EXPECT_EQ(Quorix.scanRes, "abc");
+
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(Quorix.scanRes, "");
+
+    QTest::keyClick(ResolutionBox(), Qt::Key_Down);
+    EXPECT_EQ(Quorix.scanRes, "75") << "the first item of the list";
+}
+
+TEST_F(PathsAndButtonsTest, TheModeIsStoredAsTheIndexOfTheButtonClicked)
+{
+    struct Case {
+        int index;
+        const char* caption;
+    };
+    const std::vector<Case> cases = {{2, "Line Art"}, {0, "Color"}, {1, "Grey"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        Quorix.scanMode = 7;
+        QRadioButton* button = Form().ModeRadioGroup->Button(c.index);
+        ASSERT_NE(button, nullptr);
+        ASSERT_EQ(button->text(), c.caption);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        EXPECT_EQ(Quorix.scanMode, c.index);
+        EXPECT_EQ(Form().ModeRadioGroup->ItemIndex(), c.index);
+    }
+}
+
+TEST_F(PathsAndButtonsTest, WritingTheControlsFromTheProgramRaisesNoHandler)
+{
+    Quorix.scanURI = "kept";
+    Quorix.uriGiven = false;
+    Quorix.scanimageFound = true;
+    Quorix.ncvrtFound = true;
+    Quorix.scanRes = "kept";
+    Quorix.scanMode = 7;
+    Quorix.browseTarget = '\0';
+    SetButtons(false, false);
+
+    Form().ScannerURI->SetText("net:scanner");
+    Form().ScanResComboBox->SetText("600");
+    Form().ModeRadioGroup->SetItemIndex(2);
+    Form().sanePath->SetText("/usr/bin/scanimage");
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Form().ScannerURI->Text(), "net:scanner");
+    EXPECT_EQ(Form().ScanResComboBox->Text(), "600");
+    EXPECT_EQ(Form().ModeRadioGroup->ItemIndex(), 2);
+    EXPECT_EQ(Quorix.scanURI, "kept");
+    EXPECT_FALSE(Quorix.uriGiven);
+    ExpectButtons(false, false);
+    EXPECT_EQ(Quorix.scanRes, "kept");
+    EXPECT_EQ(Quorix.scanMode, 7);
+    EXPECT_EQ(Quorix.browseTarget, '\0');
+}
+
+}

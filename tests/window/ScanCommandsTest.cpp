@@ -1,0 +1,541 @@
+#include "ModalAnswer.h"
+#include "PathOps.h"
+#include "QuorixUnit1.h"
+#include "QuorixWindow.h"
+#include "ScanFixture.h"
+#include "TButton.h"
+#include "TCheckBox.h"
+#include "TForm1.h"
+#include "TImage.h"
+#include "TOpenDialog.h"
+#include "TRadioGroup.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+const QString kSaveTitle = QStringLiteral("Save scanned image as...");
+const Arguments kConvertOptions = {"-quiet", "-out", "bmp", "-resize", "430", "592"};
+
+std::string WithoutClosingSlash(const std::string& folder)
+{
+    return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+Arguments ConvertArguments(const std::string& pnm)
+{
+    Arguments arguments = kConvertOptions;
+    arguments.push_back(pnm);
+    return arguments;
+}
+
+// Removes a file at the end of a scope, even when the test stops early.
+class Cleanup {
+public:
+    explicit Cleanup(std::string path) : path_(std::move(path)) {}
+    ~Cleanup()
+    {
+        std::error_code ignored;
+        fs::remove(path_, ignored);
+    }
+
+private:
+    std::string path_;
+};
+
+// Every test starts with a window in its own start folder, a fake scanimage
+// in a folder whose name holds a blank, and a converter that records its
+// arguments before the real stand-in converts.
+class ScanCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OpenToEveryone(Dir());
+        OpenToEveryone(StartDir());
+        fs::create_directories(Bin());
+        fs::create_directories(Dir() + "/scans");
+        OpenToEveryone(Dir() + "/scans");
+        fs::copy_file(NCONVERT_STANDIN, Dir() + "/nconvert-standin");
+        Reset();
+    }
+
+    // The fakes and the program state as every test begins, no program run yet.
+    void Reset()
+    {
+        for (const char* program : {"scanimage", "nconvert", "viewer"})
+            fs::remove(Record(program));
+        WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"));
+        WriteRecordingProgram(Dir() + "/nconvert", Record("nconvert"), Dir() + "/nconvert-standin");
+        Quorix.scanimagePath = Bin() + "scanimage";
+        Quorix.ncvrtPath = Dir() + "/nconvert";
+        Quorix.ViewPath = "";
+        Quorix.scanURI = "my scanner";
+        Quorix.scanRes = "300";
+        Quorix.startDir = StartDir();
+        Quorix.previewLoaded = false;
+        Form()->ModeRadioGroup->SetItemIndex(0);
+        Form()->ViewerCheckBox->SetChecked(false);
+    }
+
+    TForm1* Form() const { return window_.Form(); }
+    std::string Dir() const { return PhysicalPath(dir_.path().toStdString()); }
+    std::string Bin() const { return Dir() + "/sane bin/"; }
+    std::string StartDir() const { return PhysicalPath(window_.StartDir().path().toStdString()) + "/"; }
+    std::string Record(const std::string& program) const { return Dir() + "/" + program + ".record"; }
+    std::string Output(const std::string& name) const { return Dir() + "/scans/" + name; }
+    bool Ran(const std::string& program) const { return fs::exists(Record(program)); }
+    std::string CurrentDir() const { return fs::current_path().string(); }
+
+    void Click(TButton* button)
+    {
+        if (!shown_)
+            window_.Show();
+        shown_ = true;
+        button->SetEnabled(true);
+        QTest::mouseClick(button->Widget(), Qt::LeftButton);
+    }
+
+    // Scans into the file, answering the save dialog (and the question to
+    // replace it, when it exists) and every box after it.
+    ModalAnswer::Action SaveAs(const std::string& path) const
+    {
+        return SaveAsAndConfirm(QString::fromStdString(path));
+    }
+
+    QuorixWindow window_;
+    QTemporaryDir dir_;
+    bool shown_ = false;
+};
+
+TEST_F(ScanCommandsTest, PreviewRunsScanimageInItsFolderAndConvertsFromTheStartFolder)
+{
+    WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"),
+                       {"if [ -e preview.pnm ] || [ -e preview.bmp ]; then touch ../stale-work-files; fi", "", 0});
+    WriteWholeFile(Bin() + "preview.pnm", "stale");
+    WriteWholeFile(Bin() + "preview.bmp", "stale");
+    Form()->ModeRadioGroup->SetItemIndex(2);
+    Quorix.areaSelected = true;
+
+    ModalAnswer answer(ModalAnswer::Accept());
+    Click(Form()->PreViewButton);
+
+    const auto scanimage = ReadRecord(Record("scanimage"));
+    ASSERT_TRUE(scanimage);
+    EXPECT_EQ(scanimage->workingDir, WithoutClosingSlash(Bin()));
+    EXPECT_EQ(scanimage->arguments, (Arguments {"-d", "my scanner", "--mode", "color", "--resolution", "100"}));
+    EXPECT_FALSE(fs::exists(Dir() + "/stale-work-files")) << "the work files were not deleted before the run";
+
+    const auto converter = ReadRecord(Record("nconvert"));
+    ASSERT_TRUE(converter);
+    EXPECT_EQ(converter->workingDir, WithoutClosingSlash(StartDir()));
+    EXPECT_EQ(converter->arguments, ConvertArguments(Bin() + "preview.pnm"));
+
+    EXPECT_EQ(Form()->Image1->Bitmap().Width(), 430);
+    EXPECT_EQ(Form()->Image1->Bitmap().Height(), 592);
+    EXPECT_TRUE(Quorix.previewLoaded);
+    EXPECT_EQ(Quorix.scanimageDir.str(), Bin());
+    EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+    EXPECT_EQ(answer.Count(), 0) << answer.Texts().join(" | ").toStdString();
+}
+
+TEST_F(ScanCommandsTest, APreviewKeepsTheSelectedAreaForTheNextScan)
+{
+    Quorix.areaSelected = true;
+    Quorix.scanArea = {20, 500, 120, 300};
+    Quorix.areaLeft = "10";
+    Quorix.areaTop = "46";
+    Quorix.areaWidth = "50";
+    Quorix.areaHeight = "100";
+
+    ModalAnswer answer(SaveAs(Output("area.pnm")));
+    Form()->DOSCAN('P');
+    ASSERT_TRUE(Quorix.previewLoaded);
+    EXPECT_TRUE(Quorix.areaSelected);
+    EXPECT_EQ(Quorix.scanArea.left, 20);
+    EXPECT_EQ(Quorix.scanArea.top, 500);
+    EXPECT_EQ(Quorix.scanArea.right, 120);
+    EXPECT_EQ(Quorix.scanArea.bottom, 300);
+
+    Form()->DOSCAN('S');
+    const auto scanimage = ReadRecord(Record("scanimage"));
+    ASSERT_TRUE(scanimage);
+    EXPECT_EQ(scanimage->arguments, (Arguments {"-d", "my scanner", "--mode", "color", "-l", "10", "-t", "46", "-x",
+                                                "50", "-y", "100", "--resolution", "300"}));
+}
+
+struct TScanCase {
+    std::string what;
+    int modeIndex;
+    bool areaSelected;
+    std::string resolution;
+    Arguments expected;
+};
+
+TEST_F(ScanCommandsTest, AScanPassesModeAreaAndResolutionAndSaysWhereTheFileIs)
+{
+    Quorix.areaLeft = "5";
+    Quorix.areaTop = "7";
+    Quorix.areaWidth = "100";
+    Quorix.areaHeight = "120";
+    Quorix.scanMode = 0;   // the radio group decides, not the stored mode
+    const std::vector<TScanCase> cases = {
+        {"colour, whole bed", 0, false, "300", {"-d", "my scanner", "--mode", "color", "--resolution", "300"}},
+        {"grey with area", 1, true, "150",
+         {"-d", "my scanner", "--mode", "gray", "-l", "5", "-t", "7", "-x", "100", "-y", "120", "--resolution", "150"}},
+        {"line art, typed resolution", 2, false, "250",
+         {"-d", "my scanner", "--mode", "lineart", "--resolution", "250"}},
+    };
+    const std::string output = Output("page 1.pnm");
+    for (const TScanCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Record("scanimage"));
+        Form()->ModeRadioGroup->SetItemIndex(c.modeIndex);
+        Quorix.areaSelected = c.areaSelected;
+        Quorix.scanRes = c.resolution;
+
+        ModalAnswer answer(SaveAs(output));
+        Click(Form()->ScanButton);
+
+        const auto scanimage = ReadRecord(Record("scanimage"));
+        ASSERT_TRUE(scanimage);
+        EXPECT_EQ(scanimage->workingDir, WithoutClosingSlash(Bin()));
+        EXPECT_EQ(scanimage->arguments, c.expected);
+        EXPECT_EQ(ReadWholeFile(output).substr(0, 2), "P3");
+        EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+        ASSERT_FALSE(answer.Texts().isEmpty());
+        EXPECT_EQ(answer.Titles().constLast(), QStringLiteral("Information"));
+        EXPECT_EQ(answer.Texts().constLast().toStdString(), "Scan completed and saved to file:\n" + output);
+    }
+}
+
+TEST_F(ScanCommandsTest, TheViewerGetsTheFileAsOneArgumentAndNoBoxIsShown)
+{
+    WriteRecordingProgram(Dir() + "/viewer", Record("viewer"));
+    Quorix.ViewPath = Dir() + "/viewer";
+    Form()->ViewerCheckBox->SetChecked(true);
+    const std::string output = Output("my page.pnm");
+
+    ModalAnswer answer(SaveAs(output));
+    Form()->DOSCAN('S');
+
+    ASSERT_TRUE(WaitForFile(Record("viewer"), std::chrono::seconds(10)));
+    EXPECT_EQ(ReadRecord(Record("viewer"))->arguments, Arguments {output});
+    EXPECT_EQ(answer.Titles(), QStringList {kSaveTitle});
+}
+
+TEST_F(ScanCommandsTest, ACancelledSaveDialogRunsNothingButTheFolderIsTakenAgain)
+{
+    Quorix.scanimageDir = "/elsewhere/";
+    Form()->SaveDialog1->Title = "old";
+    Form()->SaveDialog1->FileName = "old.jpg";
+    Form()->SaveDialog1->FilterIndex = 2;
+    Form()->SaveDialog1->Width = 100;
+    QString filter;
+    QString typedName;
+    QSize size;
+    ModalAnswer answer(ModalAnswer::Record(
+        [&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                filter = dialog->selectedNameFilter();
+                size = dialog->size();
+                typedName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            }
+        },
+        ModalAnswer::Reject()));
+
+    Form()->DOSCAN('S');
+
+    EXPECT_EQ(answer.Titles(), QStringList {kSaveTitle});
+    EXPECT_EQ(filter, QStringLiteral("PNM (*.pnm)"));
+    EXPECT_EQ(typedName, QStringLiteral("*.pnm"));
+    EXPECT_EQ(size, QSize(640, 480));
+    EXPECT_EQ(Form()->SaveDialog1->Title, "Save scanned image as...");
+    EXPECT_EQ(Form()->SaveDialog1->FilterIndex, 1);
+    EXPECT_FALSE(Ran("scanimage"));
+    EXPECT_EQ(Quorix.scanimageDir.str(), Bin());
+    EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+}
+
+// Only where the root folder may be written to (as root) does scanimage run
+// in it; otherwise its work goes to the cache folder and there is nothing to see.
+TEST_F(ScanCommandsTest, ScanimageInTheRootFolderRunsThereAndTheStartFolderComesBack)
+{
+    if (!DirectoryWritable("/"))
+        GTEST_SKIP() << "the root folder is not writable: a program cannot be put there";
+    const std::string scanimage = "/quorix-scan-test-" + std::to_string(::getpid());
+    Cleanup removeIt(scanimage);
+    WriteFakeScanimage(scanimage, Record("scanimage"));
+    Quorix.scanimagePath = scanimage;
+
+    ModalAnswer answer(SaveAs(Output("root.pnm")));
+    Form()->DOSCAN('S');
+
+    const auto record = ReadRecord(Record("scanimage"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->workingDir, "/");
+    EXPECT_EQ(Quorix.scanimageDir.str(), "/");
+    EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+    EXPECT_EQ(ReadWholeFile(Output("root.pnm")).substr(0, 2), "P3");
+}
+
+TEST_F(ScanCommandsTest, AFailedScanIsReportedLeavesTheFileAndStartsNothingAfter)
+{
+    WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"),
+                       {"", "scanimage: open of device my scanner failed: Invalid argument", 3});
+    WriteRecordingProgram(Dir() + "/viewer", Record("viewer"));
+    Quorix.ViewPath = Dir() + "/viewer";
+    const std::string output = Output("earlier.pnm");
+    WriteWholeFile(output, "earlier scan");
+
+    for (const bool toViewer : {false, true}) {
+        SCOPED_TRACE(toViewer ? "to the viewer" : "with the completion box");
+        Form()->ViewerCheckBox->SetChecked(toViewer);
+        ModalAnswer answer(SaveAs(output));
+        Form()->DOSCAN('S');
+
+        ASSERT_TRUE(Ran("scanimage"));
+        ASSERT_FALSE(answer.Titles().isEmpty());
+        EXPECT_EQ(answer.Titles().constLast(), QStringLiteral("Error"));
+        EXPECT_EQ(answer.Texts().constLast().toStdString(),
+                  "The scan failed: scanimage ended with exit status 3.\n"
+                  "scanimage: open of device my scanner failed: Invalid argument");
+        EXPECT_FALSE(answer.Texts().join("|").contains(QStringLiteral("Scan completed")));
+        EXPECT_EQ(ReadWholeFile(output), "earlier scan");
+        EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+    }
+    EXPECT_FALSE(WaitForFile(Record("viewer"), std::chrono::milliseconds(500)));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(Dir() + "/scans"))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string> {"earlier.pnm"});
+}
+
+TEST_F(ScanCommandsTest, AFailedPreviewIsReportedAndNotConverted)
+{
+    WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"), {"", "scanimage: no SANE devices found", 1});
+
+    ModalAnswer answer(ModalAnswer::Accept());
+    Form()->DOSCAN('P');
+
+    EXPECT_EQ(answer.Titles(), QStringList {QStringLiteral("Error")});
+    EXPECT_EQ(answer.Texts().value(0).toStdString(),
+              "The preview failed: scanimage ended with exit status 1.\nscanimage: no SANE devices found");
+    EXPECT_FALSE(Ran("nconvert"));
+    EXPECT_FALSE(Quorix.previewLoaded);
+    EXPECT_TRUE(Form()->Image1->Bitmap().Empty());
+    EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+}
+
+TEST_F(ScanCommandsTest, AFailedConversionIsReportedInsteadOfLoading)
+{
+    WriteScript(Dir() + "/nconvert", RecordLines(Record("nconvert"))
+                                         + "echo 'nconvert: cannot read preview.pnm' >&2\nexit 4\n");
+
+    ModalAnswer answer(ModalAnswer::Accept());
+    Form()->DOSCAN('P');
+
+    ASSERT_TRUE(Ran("nconvert"));
+    EXPECT_EQ(answer.Titles(), QStringList {QStringLiteral("Error")});
+    EXPECT_EQ(answer.Texts().value(0).toStdString(),
+              "The preview could not be converted: nconvert ended with exit status 4.\n"
+              "nconvert: cannot read preview.pnm");
+    EXPECT_FALSE(Quorix.previewLoaded);
+    EXPECT_TRUE(Form()->Image1->Bitmap().Empty());
+}
+
+TEST_F(ScanCommandsTest, AConverterThatCannotStartGivesOneBox)
+{
+    Quorix.ncvrtPath = Dir() + "/missing/nconvert";
+
+    ModalAnswer answer(ModalAnswer::Accept());
+    Form()->DOSCAN('P');
+
+    EXPECT_EQ(answer.Texts(), QStringList {QStringLiteral("Executable failed to start. Error Code : 2")});
+    EXPECT_FALSE(Quorix.previewLoaded);
+}
+
+struct TRefusalCase {
+    std::string what;
+    char kind;
+    std::function<void()> arrange;
+    std::string refusal;   // how the box begins
+};
+
+// A value that would be cut, or that cannot be quoted, runs nothing.
+TEST_F(ScanCommandsTest, ValuesThatCannotBePassedAreRefusedAndNothingRuns)
+{
+    const std::string longFolder = Dir() + "/scans/" + std::string(180, 'f');
+    fs::create_directories(longFolder);
+    fs::create_directories(Dir() + "/q\"dir");
+    WriteFakeScanimage(Dir() + "/q\"dir/scanimage", Record("scanimage"));
+
+    std::string output;
+    const std::vector<TRefusalCase> cases = {
+        {"long scanner name", 'P', [&] { Quorix.scanURI = std::string(200, 'd'); },
+         "The scanimage command is too long: "},
+        {"long output file", 'S', [&] { output = longFolder + "/" + std::string(40, 'p') + ".pnm"; },
+         "The scanimage command is too long: "},
+        {"long converter path", 'P', [&] { Quorix.ncvrtPath = Dir() + "/" + std::string(200, 'n'); },
+         "The argument text for nconvert is too long: "},
+        {"long viewer path", 'S',
+         [&] {
+             Quorix.ViewPath = Dir() + "/" + std::string(200, 'v');
+             Form()->ViewerCheckBox->SetChecked(true);
+         },
+         "The argument text for the viewer is too long: "},
+        {"quote in the scanner name", 'P', [&] { Quorix.scanURI = "my \"scanner\""; },
+         "The scanner name contains a double quote"},
+        {"quote in the scanimage path", 'P', [&] { Quorix.scanimagePath = Dir() + "/q\"dir/scanimage"; },
+         "The scanimage path contains a double quote"},
+        {"quote in the resolution", 'S', [&] { Quorix.scanRes = "300\" -x 5"; },
+         "The resolution contains a double quote"},
+        {"quote in the output folder", 'S', [&] { output = Dir() + "/q\"dir/page.pnm"; },
+         "The path of the file to save contains a double quote"},
+    };
+    for (const TRefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        output = Output("refused.pnm");
+        c.arrange();
+
+        ModalAnswer answer(SaveAs(output));
+        Form()->DOSCAN(c.kind);
+
+        ASSERT_FALSE(answer.Titles().isEmpty());
+        EXPECT_EQ(answer.Titles().constLast(), QStringLiteral("Warning"));
+        EXPECT_EQ(answer.Texts().constLast().toStdString().rfind(c.refusal, 0), 0u)
+            << answer.Texts().constLast().toStdString();
+        EXPECT_FALSE(Ran("scanimage"));
+        EXPECT_FALSE(Ran("nconvert"));
+        EXPECT_FALSE(fs::exists(output));
+        EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+    }
+}
+
+// Where scanimage's folder may not be written, as /usr/bin for an ordinary
+// user, the work files go to the per-user cache folder, which the run uses as
+// its working folder and the double click later reads from.
+class ScanimageInASystemFolderTest : public ScanCommandsTest {
+protected:
+    void SetUp() override
+    {
+        ScanCommandsTest::SetUp();
+        fs::create_directories(SystemBin());
+        WriteFakeScanimage(SystemBin() + "scanimage", Record("scanimage"));
+        fs::permissions(SystemBin(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+                                         | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        Quorix.scanimagePath = SystemBin() + "scanimage";
+        for (const char* folder : {"/home", "/cache"}) {
+            fs::create_directories(Dir() + folder);
+            OpenToEveryone(Dir() + folder);
+        }
+        environment_.Set("HOME", Dir() + "/home");
+        environment_.Set("XDG_CACHE_HOME", Dir() + "/cache");
+    }
+
+    void TearDown() override { fs::permissions(SystemBin(), fs::perms::owner_all, fs::perm_options::add); }
+
+    std::string SystemBin() const { return Dir() + "/system bin/"; }
+    std::string SmallPicture() const
+    {
+        WriteWholeFile(Dir() + "/small.ppm", "P3\n2 1\n255\n0 0 0 255 255 255\n");
+        return Dir() + "/small.ppm";
+    }
+
+    ScopedEnvironment environment_;
+};
+
+struct TCacheCase {
+    std::string what;
+    bool cacheHomeSet;
+    std::string workDir;   // below the test's folder
+};
+
+TEST_F(ScanimageInASystemFolderTest, WorkFilesGoToThePerUserCacheFolder)
+{
+    const std::vector<TCacheCase> cases = {
+        {"XDG_CACHE_HOME", true, "/cache/quorix/"},
+        {"HOME", false, "/home/.cache/quorix/"},
+    };
+    for (const TCacheCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        Quorix.scanimagePath = SystemBin() + "scanimage";
+        if (!c.cacheHomeSet)
+            environment_.Unset("XDG_CACHE_HOME");
+        Form()->Image1->Bitmap().LoadFromFile(SmallPicture());
+        const std::string workDir = Dir() + c.workDir;
+        ModalAnswer answer(ModalAnswer::Accept());
+        {
+            OrdinaryUser user;
+            ASSERT_TRUE(user.Ok());
+            ASSERT_FALSE(DirectoryWritable(SystemBin()));
+            Form()->DOSCAN('P');
+        }
+        EXPECT_EQ(answer.Count(), 0) << answer.Texts().join(" | ").toStdString();
+        const auto scanimage = ReadRecord(Record("scanimage"));
+        ASSERT_TRUE(scanimage);
+        EXPECT_EQ(scanimage->workingDir, WithoutClosingSlash(workDir));
+        EXPECT_EQ(ReadRecord(Record("nconvert"))->arguments, ConvertArguments(workDir + "preview.pnm"));
+        EXPECT_EQ(Quorix.scanimageDir.str(), workDir);
+        EXPECT_EQ(Form()->Image1->Bitmap().Width(), 430);
+        EXPECT_TRUE(Quorix.previewLoaded);
+        EXPECT_FALSE(fs::exists(SystemBin() + "preview.pnm"));
+        EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+    }
+}
+
+TEST_F(ScanimageInASystemFolderTest, ACacheFolderThatCannotBeMadeIsReported)
+{
+    WriteWholeFile(Dir() + "/cache/quorix", "a file where the folder should be");
+
+    ModalAnswer answer(ModalAnswer::Accept());
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        Form()->DOSCAN('P');
+    }
+    EXPECT_EQ(answer.Titles(), QStringList {QStringLiteral("Error")});
+    EXPECT_EQ(answer.Texts().value(0).toStdString().rfind(
+                  "The folder for the work files cannot be created:\n" + Dir() + "/cache/quorix/\n", 0),
+              0u)
+        << answer.Texts().value(0).toStdString();
+    EXPECT_FALSE(Ran("scanimage"));
+    EXPECT_FALSE(Quorix.previewLoaded);
+}
+
+TEST_F(ScanimageInASystemFolderTest, AWorkFilePathPastTheLimitIsRefused)
+{
+    const std::string cacheHome = Dir() + "/" + std::string(240, 'c');
+    environment_.Set("XDG_CACHE_HOME", cacheHome);
+
+    ModalAnswer answer(ModalAnswer::Accept());
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        Form()->DOSCAN('P');
+    }
+    EXPECT_EQ(answer.Titles(), QStringList {QStringLiteral("Warning")});
+    const std::string box = answer.Texts().value(0).toStdString();
+    EXPECT_EQ(box.rfind("The path of the work file \"preview.pnm\" is too long: ", 0), 0u) << box;
+    EXPECT_FALSE(Ran("scanimage"));
+    EXPECT_FALSE(fs::exists(cacheHome));
+}
+
+}

@@ -1,0 +1,243 @@
+#include "ModalAnswer.h"
+#include "QuorixUnit1.h"
+#include "QuorixWindow.h"
+#include "RecordingWindow.h"
+#include "TCheckBox.h"
+#include "TComboBox.h"
+#include "TForm1.h"
+#include "TIniFile.h"
+#include "TTabbedNotebook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The texts one per line, as the test output shows them.
+std::string Lines(const QStringList& texts)
+{
+    return texts.join(QLatin1Char('\n')).toStdString();
+}
+
+std::string ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(unreadable)";
+}
+
+std::map<std::string, std::string> WithSettings(const std::string& ini)
+{
+    return {{"Quorix.ini", ini}};
+}
+
+// The nine keys as the close writes them, in their order.
+std::string NineKeys(const std::string& ncvrtPath, const std::string& scanimagePath, const std::string& scanURI,
+                     std::int32_t scanMode, const std::string& scanRes, const std::string& viewPath,
+                     std::int32_t scanToViewer, std::int32_t bottom, std::int32_t left)
+{
+    return "[Quorix]\nncvrtPath=" + ncvrtPath + "\nscanimagePath=" + scanimagePath + "\nscanURI=" + scanURI +
+           "\nscanMode=" + std::to_string(scanMode) + "\nscanRes=" + scanRes + "\nViewPath=" + viewPath +
+           "\nScanToViewer=" + std::to_string(scanToViewer) + "\n\n[Window]\nBottom=" + std::to_string(bottom) +
+           "\nLeft=" + std::to_string(left) + "\n";
+}
+
+std::string Repeated(char c, std::size_t count)
+{
+    return std::string(count, c);
+}
+
+TEST(SettingsFileTest, FirstStartUsesDefaultsAndTheCloseWritesAllNineKeys)
+{
+    QuorixWindow window;
+    TForm1* form = window.Form();
+    ASSERT_NE(form, nullptr);
+    const QString iniPath = window.StartPath(QStringLiteral("Quorix.ini"));
+    EXPECT_FALSE(QFileInfo::exists(iniPath)) << "a new settings file comes to exist with its first write";
+    EXPECT_NE(Quorix.settingsFile, nullptr);
+    EXPECT_EQ(Quorix.scanRes.str(), "300");
+    EXPECT_EQ(Quorix.scanMode, 0);
+    EXPECT_EQ(Quorix.ScanToViewer, 0);
+
+    window.Show();
+    const std::int32_t bottom = form->Bottom();
+    const std::int32_t left = form->Left();
+    ASSERT_TRUE(window.Close());
+    EXPECT_EQ(Quorix.settingsFile, nullptr);
+    EXPECT_EQ(ReadFile(iniPath), NineKeys("", "", "", 0, "300", "", 0, bottom, left));
+}
+
+TEST(SettingsFileTest, KeysMissingFromTheFileKeepTheStartValues)
+{
+    QuorixWindow window(WithSettings("[Quorix]\nscanURI=test:0\n"));
+    TForm1* form = window.Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Quorix.scanURI.str(), "test:0");
+    EXPECT_EQ(Quorix.scanRes.str(), "");
+    EXPECT_EQ(form->ScanResComboBox->Text(), "");
+    EXPECT_EQ(Quorix.scanMode, 0);
+    EXPECT_EQ(Quorix.ncvrtPath.str(), "");
+
+    window.Show();
+    const std::int32_t bottom = form->Bottom();
+    const std::int32_t left = form->Left();
+    ASSERT_TRUE(window.Close());
+    // The stored key keeps its place; the missing ones follow it.
+    EXPECT_EQ(ReadFile(window.StartPath(QStringLiteral("Quorix.ini"))),
+              "[Quorix]\nscanURI=test:0\nncvrtPath=\nscanimagePath=\nscanMode=0\nscanRes=\nViewPath=\n"
+              "ScanToViewer=0\n\n[Window]\nBottom=" +
+                  std::to_string(bottom) + "\nLeft=" + std::to_string(left) + "\n");
+}
+
+TEST(SettingsFileTest, SixteenBitNumbersKeepTheirLowBitsThroughARun)
+{
+    struct Case {
+        const char* stored;
+        std::int32_t written;
+    };
+    const std::vector<Case> cases = {
+        {"65537", 1},
+        {"40000", -25536},
+        {"-1", -1},
+        {"-70000", -4464},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QuorixWindow window(WithSettings(std::string("[Quorix]\nscanMode=") + c.stored + "\n"));
+        ASSERT_NE(window.Form(), nullptr);
+        EXPECT_EQ(Quorix.scanMode, c.written);
+        ASSERT_TRUE(window.Close());
+        const TIniFile stored(window.StartPath(QStringLiteral("Quorix.ini")).toStdString());
+        EXPECT_EQ(stored.ReadInteger("Quorix", "scanMode", 12345), c.written);
+    }
+}
+
+TEST(SettingsFileTest, WindowPositionIsReadWithAllItsBits)
+{
+    QuorixWindow window(WithSettings("[Window]\nBottom=70000\nLeft=-70000\n"));
+    TForm1* form = window.Form();
+    ASSERT_NE(form, nullptr);
+    // Set-up centred the window, which is off every screen there; the read
+    // itself applies what is stored.
+    form->READQUORIXINI();
+    EXPECT_EQ(form->Bottom(), 70000);
+    EXPECT_EQ(form->Left(), -70000);
+}
+
+TEST(SettingsFileTest, ViewerCheckBoxIsStoredAsOneOrZero)
+{
+    struct Case {
+        const char* what;
+        const char* storedFlag;
+        bool click;
+        std::int16_t written;
+    };
+    const std::vector<Case> cases = {
+        {"ticked, left alone", "1", false, 1},
+        {"ticked, then unticked", "1", true, 0},
+        {"unticked, then ticked", "0", true, 1},
+        {"flag 2 shows unticked", "2", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuorixWindow window(WithSettings(std::string("[Quorix]\nViewPath=/usr/bin/eog\nScanToViewer=") +
+                                         c.storedFlag + "\n"));
+        TForm1* form = window.Form();
+        ASSERT_NE(form, nullptr);
+        window.Show();
+        ASSERT_EQ(form->TabbedNotebook1->PageIndex(), 1);
+        const bool before = form->ViewerCheckBox->Checked();
+        if (c.click)
+            QTest::mouseClick(form->ViewerCheckBox->Widget(), Qt::LeftButton);
+        EXPECT_EQ(form->ViewerCheckBox->Checked(), c.click ? !before : before);
+
+        ASSERT_TRUE(window.Close());
+        EXPECT_EQ(Quorix.ScanToViewer, c.written);
+        const TIniFile stored(window.StartPath(QStringLiteral("Quorix.ini")).toStdString());
+        EXPECT_EQ(stored.ReadInteger("Quorix", "ScanToViewer", 12345), c.written);
+    }
+}
+
+// Nothing is changed during the run, yet every key is written again: each
+// number comes back in plain decimal form and each text cut to what a read
+// gives, while everything the program does not know stays as it was.
+TEST(SettingsFileTest, CloseWritesEveryKeyEvenWhenNothingChanged)
+{
+    const std::string longText = Repeated('p', 300);
+    const std::string cutText = Repeated('p', 254);
+    const std::string unknownBefore = "; written by hand\n[Other]\nfoo=bar\n\n";
+    QuorixWindow window(WithSettings(unknownBefore + "[Quorix]\nncvrtPath=" + longText + "\nscanimagePath=" +
+                                     longText + "\nscanURI=" + longText + "\nscanMode=+2\nscanRes=" + longText +
+                                     "\nViewPath=" + longText + "\nScanToViewer=+0\nunknown=kept\n\n"
+                                     "[Window]\nBottom=+100\nLeft=0200\n"));
+    TForm1* form = window.Form();
+    ASSERT_NE(form, nullptr);
+    window.Show();
+    const std::int32_t bottom = form->Bottom();
+    const std::int32_t left = form->Left();
+    ASSERT_TRUE(window.Close());
+
+    EXPECT_EQ(ReadFile(window.StartPath(QStringLiteral("Quorix.ini"))),
+              unknownBefore + "[Quorix]\nncvrtPath=" + cutText + "\nscanimagePath=" + cutText + "\nscanURI=" +
+                  cutText + "\nscanMode=2\nscanRes=" + cutText + "\nViewPath=" + cutText +
+                  "\nScanToViewer=0\nunknown=kept\n\n[Window]\nBottom=" + std::to_string(bottom) +
+                  "\nLeft=" + std::to_string(left) + "\n");
+}
+
+TEST(SettingsFileTest, FailedWriteKeepsTheWindowOpenAndTheNextCloseWritesAllNine)
+{
+    QuorixWindow window;
+    TForm1* form = window.Form();
+    ASSERT_NE(form, nullptr);
+    window.Show();
+    const QString iniPath = window.StartPath(QStringLiteral("Quorix.ini"));
+    // A directory where the file is: the file cannot be replaced.
+    ASSERT_TRUE(QDir().mkdir(iniPath));
+
+    ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
+    EXPECT_FALSE(window.Close());
+    EXPECT_EQ(Lines(answer.Titles()), Lines({QStringLiteral("Critical Error")}));
+    ASSERT_EQ(answer.Texts().size(), 1);
+    EXPECT_TRUE(answer.Texts().front().startsWith(QStringLiteral("Write Error. at $")))
+        << answer.Texts().front().toStdString();
+    EXPECT_FALSE(form->Closed());
+    EXPECT_TRUE(form->Widget()->isVisible());
+    EXPECT_NE(Quorix.settingsFile, nullptr);
+    EXPECT_FALSE(window.EndedWith().has_value());
+    EXPECT_TRUE(QFileInfo(iniPath).isDir());
+
+    // The first key failed and nothing was kept of that close: the next one
+    // must write all nine again.
+    ASSERT_TRUE(QDir().rmdir(iniPath));
+    const std::int32_t bottom = form->Bottom();
+    const std::int32_t left = form->Left();
+    EXPECT_TRUE(window.Close());
+    EXPECT_EQ(answer.Count(), 1);
+    EXPECT_EQ(Quorix.settingsFile, nullptr);
+    EXPECT_EQ(ReadFile(iniPath), NineKeys("", "", "", 0, "300", "", 0, bottom, left));
+}
+
+TEST(SettingsFileTest, SettingsFileThatCannotBeOpenedEndsWindowCreation)
+{
+    ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
+    RecordingWindow window([](const QDir& startDir) { ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.ini"))); });
+    EXPECT_EQ(window.Form(), nullptr);
+    EXPECT_EQ(Lines(answer.Titles()), Lines({QStringLiteral("Critical Error")}));
+    ASSERT_EQ(answer.Texts().size(), 1);
+    EXPECT_TRUE(answer.Texts().front().startsWith(QStringLiteral("Cannot open ini-file. at $")))
+        << answer.Texts().front().toStdString();
+    EXPECT_EQ(window.Calls(), std::vector<std::string>{"FORM1ONCREATE"});
+    EXPECT_EQ(Quorix.settingsFile, nullptr);
+    EXPECT_EQ(Quorix.scanRes.str(), "");
+    EXPECT_FALSE(window.EndedWith().has_value());
+}
+
+}

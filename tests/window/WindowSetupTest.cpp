@@ -1,0 +1,370 @@
+#include "ModalAnswer.h"
+#include "QuorixUnit1.h"
+#include "QuorixWindow.h"
+#include "RecordingWindow.h"
+#include "SingleInstance.h"
+#include "TApplication.h"
+#include "TButton.h"
+#include "TCheckBox.h"
+#include "TComboBox.h"
+#include "TEdit.h"
+#include "TForm1.h"
+#include "TImage.h"
+#include "TRadioGroup.h"
+#include "TTabbedNotebook.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The texts one per line, as the test output shows them.
+std::string Lines(const QStringList& texts)
+{
+    return texts.join(QLatin1Char('\n')).toStdString();
+}
+
+std::map<std::string, std::string> WithSettings(const std::string& ini)
+{
+    return {{"Quorix.ini", ini}};
+}
+
+std::string BitmapBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes.toStdString();
+}
+
+std::string ShippedHelpFile()
+{
+    QFile file(QStringLiteral(QUORIX_SOURCE_DIR "/resources/Quorix.HLP"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+QTextBrowser* VisibleHelpBrowser()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* browser = qobject_cast<QTextBrowser*>(widget); browser && browser->isVisible())
+            return browser;
+    }
+    return nullptr;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < timeoutMs)
+        QTest::qWait(10);
+    return condition();
+}
+
+TEST(WindowSetupTest, FirstPageAndButtonsFollowTheStoredSettings)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> ini;
+        int page;
+        bool scanEnabled;
+        bool previewEnabled;
+    };
+    const std::vector<Case> cases = {
+        {"no settings file", std::nullopt, 1, false, false},
+        {"URI and scanimage, no nconvert", "[Quorix]\nscanURI=test:0\nscanimagePath=/usr/bin/scanimage\n", 0, true,
+         false},
+        {"URI, scanimage and nconvert that do not exist",
+         "[Quorix]\nscanURI=test:0\nscanimagePath=/missing/scanimage\nncvrtPath=/missing/nconvert\n", 0, true, true},
+        {"scanimage and nconvert without a URI",
+         "[Quorix]\nscanimagePath=/usr/bin/scanimage\nncvrtPath=/usr/bin/nconvert\n", 1, false, false},
+        {"URI and nconvert without scanimage", "[Quorix]\nscanURI=test:0\nncvrtPath=/usr/bin/nconvert\n", 1, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuorixWindow window(c.ini ? WithSettings(*c.ini) : std::map<std::string, std::string>{});
+        TForm1* form = window.Form();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->TabbedNotebook1->PageIndex(), c.page);
+        EXPECT_EQ(form->ScanButton->Enabled(), c.scanEnabled);
+        EXPECT_EQ(form->PreViewButton->Enabled(), c.previewEnabled);
+        EXPECT_FALSE(Quorix.previewLoaded);
+    }
+}
+
+TEST(WindowSetupTest, FirstStartShowsTheDefaults)
+{
+    QuorixWindow window;
+    TForm1* form = window.Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Quorix.startDir.str(), window.StartDir().path().toStdString() + "/");
+    EXPECT_EQ(form->nconvertPath->Text(), "");
+    EXPECT_EQ(form->sanePath->Text(), "");
+    EXPECT_EQ(form->ScannerURI->Text(), "");
+    EXPECT_EQ(form->ViewerPath->Text(), "");
+    EXPECT_EQ(form->ModeRadioGroup->ItemIndex(), 0);
+    EXPECT_EQ(form->ModeRadioGroup->Items().at(0), "Color");
+    EXPECT_TRUE(form->ModeRadioGroup->Button(0)->isChecked());
+    EXPECT_EQ(form->ScanResComboBox->Text(), "300");
+    EXPECT_FALSE(form->ViewerCheckBox->Enabled());
+    EXPECT_FALSE(form->ViewerCheckBox->Checked());
+    EXPECT_TRUE(form->Image1->Bitmap().Empty());
+    EXPECT_FALSE(Quorix.ncvrtFound || Quorix.scanimageFound || Quorix.uriGiven);
+}
+
+TEST(WindowSetupTest, StoredSettingsFillTheSettingsPage)
+{
+    QuorixWindow window(WithSettings("[Quorix]\n"
+                                     "ncvrtPath=/opt/nc/nconvert\n"
+                                     "scanimagePath=/usr/bin/scanimage\n"
+                                     "scanURI=test:0\n"
+                                     "scanMode=1\n"
+                                     "scanRes=abc\n"
+                                     "ViewPath=/usr/bin/my viewer\n"
+                                     "ScanToViewer=1\n"));
+    TForm1* form = window.Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->nconvertPath->Text(), "/opt/nc/nconvert");
+    EXPECT_EQ(form->sanePath->Text(), "/usr/bin/scanimage");
+    EXPECT_EQ(form->ScannerURI->Text(), "test:0");
+    EXPECT_EQ(form->ModeRadioGroup->ItemIndex(), 1);
+    EXPECT_EQ(form->ScanResComboBox->Text(), "abc");
+    EXPECT_EQ(form->ViewerPath->Text(), "/usr/bin/my viewer");
+    EXPECT_TRUE(form->ViewerCheckBox->Enabled());
+    EXPECT_TRUE(form->ViewerCheckBox->Checked());
+
+    // The texts stay as stored once the controls are on the screen.
+    window.Show();
+    EXPECT_EQ(form->ScanResComboBox->Text(), "abc");
+    EXPECT_EQ(form->ScannerURI->Text(), "test:0");
+}
+
+TEST(WindowSetupTest, ViewerCheckBoxFollowsViewerPathAndStoredFlag)
+{
+    struct Case {
+        const char* what;
+        std::string ini;
+        bool enabled;
+        bool checked;
+    };
+    const std::vector<Case> cases = {
+        {"flag 1 without a viewer", "[Quorix]\nScanToViewer=1\n", false, false},
+        {"flag 1 with a viewer", "[Quorix]\nViewPath=/usr/bin/eog\nScanToViewer=1\n", true, true},
+        {"flag 2 with a viewer", "[Quorix]\nViewPath=/usr/bin/eog\nScanToViewer=2\n", true, false},
+        {"flag 65537 keeps its low 16 bits: 1", "[Quorix]\nViewPath=/usr/bin/eog\nScanToViewer=65537\n", true,
+         true},
+        {"no flag with a viewer", "[Quorix]\nViewPath=/usr/bin/eog\n", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuorixWindow window(WithSettings(c.ini));
+        ASSERT_NE(window.Form(), nullptr);
+        EXPECT_EQ(window.Form()->ViewerCheckBox->Enabled(), c.enabled);
+        EXPECT_EQ(window.Form()->ViewerCheckBox->Checked(), c.checked);
+    }
+}
+
+TEST(WindowSetupTest, ModeIndexIsClampedWhileScanModeKeepsTheStoredValue)
+{
+    struct Case {
+        const char* stored;
+        std::int16_t scanMode;
+        int itemIndex;
+    };
+    const std::vector<Case> cases = {
+        {"0", 0, 0},
+        {"2", 2, 2},
+        {"5", 5, 2},
+        {"-3", -3, -1},
+        {"65537", 1, 1},
+        {"40000", -25536, -1},
+        {"-1", -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("scanMode=") + c.stored);
+        QuorixWindow window(WithSettings(std::string("[Quorix]\nscanMode=") + c.stored + "\n"));
+        TForm1* form = window.Form();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(Quorix.scanMode, c.scanMode);
+        EXPECT_EQ(form->ModeRadioGroup->ItemIndex(), c.itemIndex);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(form->ModeRadioGroup->Button(i)->isChecked(), i == c.itemIndex) << "button " << i;
+    }
+    QuorixWindow lineArt(WithSettings("[Quorix]\nscanMode=5\n"));
+    ASSERT_NE(lineArt.Form(), nullptr);
+    EXPECT_EQ(lineArt.Form()->ModeRadioGroup->Items().at(2), "Line Art");
+}
+
+// A normal run: the three handlers of the window, each once and in this
+// order, and none of the controls' handlers, although set-up writes into them.
+TEST(WindowSetupTest, NormalRunRunsOnlyTheWindowsOwnHandlersInOrder)
+{
+    RecordingWindow window([](const QDir& startDir) {
+        QFile ini(startDir.filePath(QStringLiteral("Quorix.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Quorix]\nncvrtPath=/usr/bin/nconvert\nscanimagePath=/usr/bin/scanimage\nscanURI=test:0\n"
+                  "scanMode=2\nscanRes=150\nViewPath=/usr/bin/eog\nScanToViewer=1\n");
+    });
+    ASSERT_NE(window.Form(), nullptr);
+    EXPECT_EQ(window.Calls(), std::vector<std::string>{"FORM1ONCREATE"});
+
+    window.Show();
+    QTest::qWait(50);
+    EXPECT_EQ(window.Calls(), (std::vector<std::string>{"FORM1ONCREATE", "FORM1ONSETUPSHOW"}));
+    EXPECT_EQ(window.Form()->ScannerURI->Text(), "test:0");
+    EXPECT_EQ(window.Form()->ScanResComboBox->Text(), "150");
+
+    ASSERT_TRUE(window.Close());
+    EXPECT_EQ(window.Calls(), (std::vector<std::string>{"FORM1ONCREATE", "FORM1ONSETUPSHOW", "FORM1ONCLOSE"}));
+    EXPECT_FALSE(window.EndedWith().has_value());
+}
+
+TEST(WindowSetupTest, ReadablePictureIsShownAndIsNoPreview)
+{
+    QuorixWindow window({{"Quorix.bmp", BitmapBytes(40, 30)}});
+    TForm1* form = window.Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Image1->Bitmap().Width(), 40);
+    EXPECT_EQ(form->Image1->Bitmap().Height(), 30);
+    EXPECT_FALSE(Quorix.previewLoaded);
+
+    window.Show();
+    form->TabbedNotebook1->SetPageIndex(0);
+    QWidget* image = form->Image1->Widget();
+    QTest::mousePress(image, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseMove(image, QPoint(120, 200));
+    QTest::mouseRelease(image, Qt::LeftButton, Qt::NoModifier, QPoint(120, 200));
+    EXPECT_FALSE(Quorix.areaSelected);
+}
+
+TEST(WindowSetupTest, PictureThatCannotBeLoadedEndsWindowCreation)
+{
+    struct Case {
+        const char* what;
+        bool directory;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"not a picture", false, "Invalid Bitmap format exception (EInvalidBitmap) occured"},
+        {"a directory", true, "TStream open error exception (EStreamOpenError) occured"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
+        RecordingWindow window([&c](const QDir& startDir) {
+            if (c.directory) {
+                ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.bmp")));
+                return;
+            }
+            QFile picture(startDir.filePath(QStringLiteral("Quorix.bmp")));
+            ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+            picture.write("BM this is no bitmap");
+        });
+        EXPECT_EQ(window.Form(), nullptr);
+        EXPECT_EQ(Application->MainForm(), nullptr);
+        EXPECT_EQ(Lines(answer.Titles()), Lines({QStringLiteral("Critical Error")}));
+        ASSERT_EQ(answer.Texts().size(), 1);
+        EXPECT_TRUE(answer.Texts().front().startsWith(QString::fromLatin1(c.message) + QStringLiteral(" at $")))
+            << answer.Texts().front().toStdString();
+        EXPECT_EQ(window.Calls(), std::vector<std::string>{"FORM1ONCREATE"});
+        EXPECT_FALSE(Quorix.previewLoaded);
+        EXPECT_FALSE(window.EndedWith().has_value());
+        // The settings were opened but nothing is written into them.
+        EXPECT_EQ(QFileInfo(window.StartPath(QStringLiteral("Quorix.ini"))).size(), 0);
+    }
+}
+
+TEST(WindowSetupTest, PictureErrorAnsweredYesEndsTheProgram)
+{
+    ModalAnswer answer(ModalAnswer::Accept());
+    RecordingWindow window([](const QDir& startDir) { ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.bmp"))); });
+    EXPECT_EQ(window.Form(), nullptr);
+    EXPECT_EQ(Lines(answer.Titles()), Lines({QStringLiteral("Critical Error"), QStringLiteral("Exception occured")}));
+    EXPECT_EQ(window.EndedWith(), 0);
+}
+
+TEST(WindowSetupTest, SecondCopyEndsAtOnceTouchingNothing)
+{
+    int raiseRequests = 0;
+    const std::string name = "QUORIX-SECOND-COPY-TEST-" + std::to_string(QCoreApplication::applicationPid());
+    SingleInstance first([&raiseRequests] { ++raiseRequests; }, name);
+    ASSERT_TRUE(first.IsFirst());
+
+    RecordingWindow second(
+        [](const QDir& startDir) {
+            // Reading either would end the window's creation with an error box.
+            ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.ini")));
+            ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.bmp")));
+        },
+        name);
+    EXPECT_EQ(second.EndedWith(), 1);
+    EXPECT_EQ(second.Calls(), std::vector<std::string>{"FORM1ONCREATE"});
+    EXPECT_TRUE(Quorix.startDir.empty());
+    EXPECT_EQ(Quorix.settingsFile, nullptr);
+    EXPECT_TRUE(QFileInfo(second.StartPath(QStringLiteral("Quorix.ini"))).isDir());
+    EXPECT_TRUE(WaitFor([&raiseRequests] { return raiseRequests == 1; }));
+}
+
+TEST(WindowSetupTest, HelpButtonShowsTheHelpContents)
+{
+    const std::string help = ShippedHelpFile();
+    ASSERT_FALSE(help.empty());
+    QuorixWindow window({{"Quorix.HLP", help}});
+    ASSERT_NE(window.Form(), nullptr);
+    EXPECT_FALSE(Application->HasHelp());
+
+    window.Show();
+    ASSERT_TRUE(Application->HasHelp());
+    QTest::mouseClick(window.Form()->HelpButton->Widget(), Qt::LeftButton);
+    QTextBrowser* browser = VisibleHelpBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Quorix V1.0 Help")));
+    browser->close();
+}
+
+TEST(WindowSetupTest, HelpThatCannotBeFoundIsReportedAndTheProgramGoesOn)
+{
+    QuorixWindow window;
+    ASSERT_NE(window.Form(), nullptr);
+    window.Show();
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    ModalAnswer answer(ModalAnswer::Record(
+        [&icon](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                icon = box->icon();
+        },
+        ModalAnswer::Accept()));
+    Application->SetHelpFile("Missing.HLP");
+    EXPECT_EQ(Lines(answer.Titles()), Lines({QStringLiteral("Error")}));
+    EXPECT_EQ(Lines(answer.Texts()), Lines({QStringLiteral("Application failed to initialize help. (Missing.HLP)")}));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_FALSE(Application->HasHelp());
+
+    QTest::mouseClick(window.Form()->HelpButton->Widget(), Qt::LeftButton);
+    EXPECT_EQ(VisibleHelpBrowser(), nullptr);
+    EXPECT_TRUE(window.Form()->Widget()->isVisible());
+    EXPECT_TRUE(window.Close());
+}
+
+}

@@ -1,0 +1,212 @@
+#ifndef QUORIX_TESTS_DESKTOPSESSION_H
+#define QUORIX_TESTS_DESKTOPSESSION_H
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <optional>
+
+// The real quorix binary on a desktop of the test's own: Xvfb on a free
+// display number with openbox as its window manager, both stopped when the
+// session ends. Every run of the program gets the session's own home, cache
+// and runtime folders, so runs of different tests share no lock or cache.
+class DesktopSession {
+public:
+    struct ToolResult {
+        bool finished = false;
+        int exitCode = -1;
+        QString output;
+        QString errorOutput;
+    };
+
+    explicit DesktopSession(const QString& screen = QStringLiteral("1280x1024x24"))
+    {
+        if (home_.isValid() && runtime_.isValid() && StartServer(screen))
+            StartWindowManager();
+    }
+
+    ~DesktopSession()
+    {
+        Stop(windowManager_);
+        Stop(server_);
+    }
+
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    bool Ready() const { return ready_; }
+    QString Display() const { return display_; }
+
+    // What the program sees: this display, the xcb platform, private user folders.
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("HOME"), home_.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral(".cache")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral(".config")));
+        return environment;
+    }
+
+    // Starts the program (the real quorix unless another file is named) with
+    // the start directory as its current directory; true once it runs.
+    bool StartQuorix(QProcess& process, const QString& startDir,
+                     const QString& program = QStringLiteral(QUORIX_BINARY)) const
+    {
+        process.setProgram(program);
+        process.setWorkingDirectory(startDir);
+        process.setProcessEnvironment(Environment());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start();
+        return process.waitForStarted(10000);
+    }
+
+    ToolResult Tool(const QString& program, const QStringList& arguments, int timeoutMs = 20000) const
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(Environment());
+        tool.start(program, arguments);
+        ToolResult result;
+        if (!tool.waitForFinished(timeoutMs)) {
+            tool.kill();
+            tool.waitForFinished();
+            return result;
+        }
+        result.finished = tool.exitStatus() == QProcess::NormalExit;
+        result.exitCode = tool.exitCode();
+        result.output = QString::fromLocal8Bit(tool.readAllStandardOutput());
+        result.errorOutput = QString::fromLocal8Bit(tool.readAllStandardError());
+        return result;
+    }
+
+    // The windows whose title is exactly the text, mapped or not.
+    QStringList WindowsTitled(const QString& title) const
+    {
+        return Search({QStringLiteral("--name"), TitlePattern(title)}, 20000).value_or(QStringList());
+    }
+
+    // Waits until a window with exactly this title is on the screen; its id,
+    // or empty after the timeout.
+    QString WaitForWindow(const QString& title, int timeoutMs = 20000) const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            const std::optional<QStringList> found =
+                Search({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), TitlePattern(title)}, timeoutMs);
+            if (found && !found->isEmpty())
+                return found->front();
+            QThread::msleep(100);
+        } while (waited.elapsed() < timeoutMs);
+        return {};
+    }
+
+    // Presses a key in a window, as the user would in a message box. The
+    // tool's own result tells nothing: a key that ends the program takes the
+    // window away before the key is released.
+    void PressKey(const QString& window, const QString& key) const
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, key});
+    }
+
+    // Asks the window manager to close the window, as its close button does.
+    bool CloseGracefully(const QString& title) const
+    {
+        return Tool(QStringLiteral("wmctrl"), {QStringLiteral("-F"), QStringLiteral("-c"), title}).exitCode == 0;
+    }
+
+    // xdotool takes an extended regular expression.
+    static QString TitlePattern(const QString& title)
+    {
+        QString pattern = QStringLiteral("^");
+        for (const QChar c : title) {
+            if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
+                pattern += QLatin1Char('\\');
+            pattern += c;
+        }
+        return pattern + QLatin1Char('$');
+    }
+
+private:
+    // xdotool's window search, repeated while it fails on a window that went
+    // away during the search; none when it never completed.
+    std::optional<QStringList> Search(const QStringList& criteria, int timeoutMs) const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            const ToolResult found = Tool(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + criteria);
+            if (found.finished && !found.errorOutput.contains(QStringLiteral("X Error")))
+                return found.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QThread::msleep(50);
+        } while (waited.elapsed() < timeoutMs);
+        return std::nullopt;
+    }
+
+    bool StartServer(const QString& screen)
+    {
+        // -displayfd: the server picks a free display number and tells it on its output.
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
+                                               QStringLiteral("tcp")});
+        if (!server_.waitForStarted(5000))
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!server_.canReadLine() && server_.state() == QProcess::Running && waited.elapsed() < 15000)
+            server_.waitForReadyRead(200);
+        bool isNumber = false;
+        const int number = QString::fromLatin1(server_.readLine()).trimmed().toInt(&isNumber);
+        if (!isNumber)
+            return false;
+        display_ = QStringLiteral(":%1").arg(number);
+        return true;
+    }
+
+    void StartWindowManager()
+    {
+        windowManager_.setProcessEnvironment(Environment());
+        windowManager_.setStandardOutputFile(QProcess::nullDevice());
+        windowManager_.setStandardErrorFile(QProcess::nullDevice());
+        windowManager_.start(QStringLiteral("openbox"), {});
+        if (!windowManager_.waitForStarted(5000))
+            return;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 15000 && windowManager_.state() == QProcess::Running) {
+            if (Tool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}, 5000).exitCode == 0) {
+                ready_ = true;
+                return;
+            }
+            QThread::msleep(100);
+        }
+    }
+
+    static void Stop(QProcess& process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    QTemporaryDir home_;
+    QTemporaryDir runtime_;
+    QProcess server_;
+    QProcess windowManager_;
+    QString display_;
+    bool ready_ = false;
+};
+
+#endif

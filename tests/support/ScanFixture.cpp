@@ -1,0 +1,276 @@
+#include "ScanFixture.h"
+
+#include "QuorixUnit1.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Two pixels, red and blue, as ASCII PPM: any reader of PNM takes it.
+constexpr char kSmallPnm[] = "P3\\n2 1\\n255\\n255 0 0 0 0 255\\n";
+
+std::string WithClosingSlash(std::string path)
+{
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+}
+
+std::string WriteScript(const std::string& path, const std::string& body)
+{
+    WriteWholeFile(path, "#!/bin/sh\n" + body);
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                              | fs::perms::others_read | fs::perms::others_exec);
+    return path;
+}
+
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string RecordLines(const std::string& recordFile)
+{
+    const std::string part = ShellQuoted(recordFile + ".part");
+    return "{ pwd -P; for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done; } > " + part + "\n"
+           "mv " + part + " " + ShellQuoted(recordFile) + "\n";
+}
+
+std::string WriteFakeScanimage(const std::string& path, const std::string& recordFile,
+                               const FakeScanimageBehaviour& behaviour)
+{
+    std::string body = RecordLines(recordFile) + behaviour.before + "\n";
+    body += std::string("printf '") + kSmallPnm + "'\n";
+    if (!behaviour.errorText.empty())
+        body += "printf '%s\\n' " + ShellQuoted(behaviour.errorText) + " >&2\n";
+    body += "exit " + std::to_string(behaviour.exitStatus) + "\n";
+    return WriteScript(path, body);
+}
+
+std::string WriteRecordingProgram(const std::string& path, const std::string& recordFile, const std::string& then)
+{
+    const std::string handOn = then.empty() ? "exit 0\n" : "exec " + ShellQuoted(then) + " \"$@\"\n";
+    return WriteScript(path, RecordLines(recordFile) + handOn);
+}
+
+std::optional<ProgramRecord> ReadRecord(const std::string& recordFile)
+{
+    std::ifstream in(recordFile);
+    if (!in)
+        return std::nullopt;
+    ProgramRecord record;
+    std::getline(in, record.workingDir);
+    std::string line;
+    while (std::getline(in, line))
+        record.arguments.push_back(line);
+    return record;
+}
+
+bool WaitForFile(const std::string& path, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!fs::exists(path) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return fs::exists(path);
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void WriteWholeFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string PhysicalPath(const std::string& path)
+{
+    std::error_code error;
+    const fs::path physical = fs::canonical(path, error);
+    return error ? path : physical.string();
+}
+
+void OpenToEveryone(const std::string& path)
+{
+    fs::permissions(path, fs::perms::all);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+        if (it->second)
+            ::setenv(it->first.c_str(), it->second->c_str(), 1);
+        else
+            ::unsetenv(it->first.c_str());
+    }
+}
+
+void ScopedEnvironment::Remember(const std::string& name)
+{
+    const char* value = std::getenv(name.c_str());
+    saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+}
+
+void ScopedEnvironment::Set(const std::string& name, const std::string& value)
+{
+    Remember(name);
+    ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+void ScopedEnvironment::Unset(const std::string& name)
+{
+    Remember(name);
+    ::unsetenv(name.c_str());
+}
+
+// Root keeps its saved user id, so that it can come back.
+OrdinaryUser::OrdinaryUser()
+{
+    if (::geteuid() != 0)
+        return;
+    if (::setresgid(kNobody, kNobody, 0) != 0) {
+        ok_ = false;
+        return;
+    }
+    if (::setresuid(kNobody, kNobody, 0) != 0) {
+        (void)::setresgid(0, 0, 0);
+        ok_ = false;
+        return;
+    }
+    switched_ = true;
+}
+
+OrdinaryUser::~OrdinaryUser()
+{
+    if (!switched_)
+        return;
+    if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0)
+        std::abort();   // the rest of the test run must not go on as another user
+}
+
+void WriteSaneTestConfig(const std::string& dir)
+{
+    WriteWholeFile(dir + "/dll.conf", "test\n");
+    // The test device offers one range for both axes: the bed is as tall as
+    // it is wide, and the default area is the 215 x 296 mm of the preview.
+    WriteWholeFile(dir + "/test.conf",
+                   "number_of_devices 1\n"
+                   "mode Color\n"
+                   "depth 8\n"
+                   "test-picture \"Color pattern\"\n"
+                   "resolution_min 1.0\n"
+                   "resolution_max 1200.0\n"
+                   "resolution_quant 1.0\n"
+                   "resolution 100.0\n"
+                   "geometry_min 0.0\n"
+                   "geometry_max 296.0\n"
+                   "geometry_quant 1.0\n"
+                   "tl_x 0.0\n"
+                   "tl_y 0.0\n"
+                   "br_x 215.0\n"
+                   "br_y 296.0\n");
+}
+
+RealScanner::RealScanner(const std::string& converter)
+{
+    OpenToEveryone(root_.path().toStdString());
+    for (const char* folder : {"sane", "bin", "tools", "home", "cache"}) {
+        fs::create_directory(Path(folder));
+        OpenToEveryone(Path(folder));
+    }
+    WriteSaneTestConfig(Path("sane"));
+    fs::create_symlink(kSystemScanimage, Path("bin/scanimage"));
+    fs::copy_file(converter, Path("tools/nconvert"));
+    fs::permissions(Path("tools/nconvert"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                                 | fs::perms::others_read | fs::perms::others_exec);
+    environment_.Set("SANE_CONFIG_DIR", Path("sane"));
+    environment_.Set("HOME", Path("home"));
+    environment_.Set("XDG_CACHE_HOME", Path("cache"));
+}
+
+RealScanner::~RealScanner() = default;
+
+std::string RealScanner::Path(const std::string& name) const
+{
+    return PhysicalPath(root_.path().toStdString()) + "/" + name;
+}
+
+std::string RealScanner::ScanimageFolder() const
+{
+    return Path("bin/");
+}
+
+std::string RealScanner::CacheHome() const
+{
+    return Path("cache/");
+}
+
+std::string RealScanner::ConverterPath() const
+{
+    return Path("tools/nconvert");
+}
+
+void RealScanner::UseIn(const std::string& startDir, const std::string& scanimagePath) const
+{
+    Quorix.scanimagePath = scanimagePath.empty() ? ScanimagePath() : scanimagePath;
+    Quorix.ncvrtPath = ConverterPath();
+    Quorix.scanURI = "test";
+    Quorix.scanRes = "100";
+    Quorix.startDir = WithClosingSlash(startDir);
+}
+
+// The dialog is accepted from the event loop rather than inside the answer:
+// its question whether to replace the file is modal too, and the answer's
+// timer does not fire again while the answer is still running.
+ModalAnswer::Action SaveAsAndConfirm(const QString& path)
+{
+    return [path](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            // The dialog reads double quotes in the typed text as marks around
+            // several names, so the folder is opened and the name alone typed.
+            const QFileInfo file(path);
+            dialog->setDirectory(file.absolutePath());
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(file.fileName());
+            else
+                dialog->selectFile(file.fileName());
+            QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (box->buttonRole(button) == QMessageBox::YesRole) {
+                    button->click();
+                    return;
+                }
+            }
+        }
+        ModalAnswer::Accept()(modal);
+    };
+}

@@ -1,0 +1,139 @@
+#ifndef QUORIX_TESTS_SCANFIXTURE_H
+#define QUORIX_TESTS_SCANFIXTURE_H
+
+#include "ModalAnswer.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Helpers for tests that preview and scan: fake programs that record what
+// they were given, SANE's test device in folders of the test's own, and the
+// answers to the save dialog.
+
+// What a recording program saw: its working directory (physical path) and
+// its arguments, one per line of the record.
+struct ProgramRecord {
+    std::string workingDir;
+    std::vector<std::string> arguments;
+};
+
+// Writes an executable "#!/bin/sh" script with the body.
+std::string WriteScript(const std::string& path, const std::string& body);
+
+// The text as one single-quoted shell word.
+std::string ShellQuoted(const std::string& text);
+
+// The shell lines that record the working directory and the arguments into
+// the record file; the record appears whole (written aside, then renamed).
+std::string RecordLines(const std::string& recordFile);
+
+struct FakeScanimageBehaviour {
+    std::string before;       // shell lines run after recording, in the working directory
+    std::string errorText;    // written to standard error
+    int exitStatus = 0;
+};
+
+// A fake scanimage: records, runs `before`, writes a small colour PNM (2 x 1
+// pixels) to its standard output and its error text to standard error, and
+// ends with the exit status.
+std::string WriteFakeScanimage(const std::string& path, const std::string& recordFile,
+                               const FakeScanimageBehaviour& behaviour = {});
+
+// A program that records, then hands its arguments on to `then` (for example
+// the converter stand-in); without `then` it ends with status 0.
+std::string WriteRecordingProgram(const std::string& path, const std::string& recordFile,
+                                  const std::string& then = {});
+
+// The record, once the file exists.
+std::optional<ProgramRecord> ReadRecord(const std::string& recordFile);
+bool WaitForFile(const std::string& path, std::chrono::milliseconds limit);
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& content);
+// The path with every symbolic link resolved, as "pwd -P" shows it.
+std::string PhysicalPath(const std::string& path);
+
+// Lets every user read, enter and write the folder (tests that run part of
+// their work as an ordinary user).
+void OpenToEveryone(const std::string& path);
+
+// Environment variables set for the life of the object, then restored.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+    void Set(const std::string& name, const std::string& value);
+    void Unset(const std::string& name);
+
+private:
+    void Remember(const std::string& name);
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// While it lives, a process that runs as root runs as the user "nobody":
+// permissions then count again, as they do for an ordinary user. Anything
+// that user must reach has to be open to everyone (OpenToEveryone). For a
+// test that does not run as root it changes nothing.
+class OrdinaryUser {
+public:
+    OrdinaryUser();
+    ~OrdinaryUser();
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+    // False when the process runs as root and could not change its user.
+    bool Ok() const { return ok_; }
+
+private:
+    bool switched_ = false;
+    bool ok_ = true;
+};
+
+// Writes a SANE configuration with the test device alone, set to draw its
+// colour pattern in colour at 100 dpi on a bed of 215 x 296 mm.
+void WriteSaneTestConfig(const std::string& dir);
+
+// SANE's test device ready to scan in folders of the test's own: the
+// configuration, the real scanimage linked into a writable folder (so that a
+// preview's work files stay the test's own), a copy of the converter that
+// every user may run, and temporary HOME and XDG_CACHE_HOME. SANE_CONFIG_DIR,
+// HOME and XDG_CACHE_HOME point there while the object lives. Every folder is
+// open to everyone, so that an OrdinaryUser can scan too.
+class RealScanner {
+public:
+    static constexpr const char* kSystemScanimage = "/usr/bin/scanimage";
+
+    explicit RealScanner(const std::string& converter);
+    ~RealScanner();
+
+    // The folders' physical paths, each with a closing "/".
+    std::string ScanimageFolder() const;
+    std::string CacheHome() const;
+    std::string ScanimagePath() const { return ScanimageFolder() + "scanimage"; }
+    std::string ConverterPath() const;
+    std::string Path(const std::string& name) const;
+
+    // Sets the program state for a preview or scan with this device:
+    // scanimagePath (the link unless given), ncvrtPath, scanURI "test",
+    // scanRes "100" and startDir (the start folder, with a closing "/").
+    void UseIn(const std::string& startDir, const std::string& scanimagePath = {}) const;
+
+private:
+    QTemporaryDir root_;
+    ScopedEnvironment environment_;
+};
+
+// Answers the save dialog with the path, confirms the overwriting of an
+// existing file, and closes every other box with its default button.
+ModalAnswer::Action SaveAsAndConfirm(const QString& path);
+
+#endif
