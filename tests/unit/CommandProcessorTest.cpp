@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include "ProcessTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,32 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path) << text;
-}
-
 std::string Quoted(const fs::path& path)
 {
     return "\"" + path.string() + "\"";
 }
-
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const fs::path& path) : saved_(fs::current_path()) { fs::current_path(path); }
-    ~CurrentDirectory() { fs::current_path(saved_); }
-
-private:
-    fs::path saved_;
-};
 
 class CommandProcessorTest : public ::testing::Test {
 protected:
@@ -49,11 +29,7 @@ protected:
 
     std::string Script(const std::string& name, const std::string& body) const
     {
-        const fs::path path = Dir() / "bin" / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << "#!/bin/sh\n" << body;
-        fs::permissions(path, fs::perms::owner_all);
-        return path.string();
+        return WriteScript(Dir() / "bin" / name, body);
     }
 
     // Everything in the folder, so that a temporary file left behind shows.

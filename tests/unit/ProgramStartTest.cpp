@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include "ProcessTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -23,48 +25,13 @@ std::string Block(const std::string& name, const std::string& argumentText)
     return argumentText.empty() ? name + '\0' + '\0' : name + '\0' + argumentText + '\0' + '\0';
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// True when this process has no child at all, not even a zombie.
-bool NoChildLeft()
-{
-    int status = 0;
-    return ::waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
-}
-
-bool AppearsWithin(const fs::path& path, std::chrono::seconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!fs::exists(path) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return fs::exists(path);
-}
-
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const fs::path& path) : saved_(fs::current_path()) { fs::current_path(path); }
-    ~CurrentDirectory() { fs::current_path(saved_); }
-
-private:
-    fs::path saved_;
-};
-
 class ProgramStartTest : public ::testing::Test {
 protected:
     fs::path Dir() const { return fs::path(dir_.path().toStdString()); }
 
     std::string Script(const std::string& name, const std::string& body) const
     {
-        const fs::path path = Dir() / name;
-        std::ofstream(path) << "#!/bin/sh\n" << body;
-        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-        return path.string();
+        return WriteScript(Dir() / name, body);
     }
 
     // Writes each argument it receives as "[argument]" on a line of its own.

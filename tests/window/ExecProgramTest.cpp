@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include "ProcessTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -18,28 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool NoChildLeft()
-{
-    int status = 0;
-    return ::waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
-}
-
-bool AppearsWithin(const fs::path& path, std::chrono::seconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!fs::exists(path) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return fs::exists(path);
-}
 
 struct TBlockCase {
     std::string what;
@@ -82,10 +62,7 @@ protected:
 
     std::string Script(const std::string& name, const std::string& body) const
     {
-        const fs::path path = Dir() / name;
-        std::ofstream(path) << "#!/bin/sh\n" << body;
-        fs::permissions(path, fs::perms::owner_all);
-        return path.string();
+        return WriteScript(Dir() / name, body);
     }
 
     QTemporaryDir dir_;

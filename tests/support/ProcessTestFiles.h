@@ -1,0 +1,30 @@
+#ifndef QUORIX_TESTS_PROCESSTESTFILES_H
+#define QUORIX_TESTS_PROCESSTESTFILES_H
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+// Small file and process helpers for the tests that start programs.
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& text);
+// Writes an executable shell script with the given body.
+std::string WriteScript(const std::filesystem::path& path, const std::string& body);
+// True when this process has no child at all, not even a zombie.
+bool NoChildLeft();
+bool AppearsWithin(const std::filesystem::path& path, std::chrono::seconds limit);
+
+// Makes a folder current for the life of the object.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::filesystem::path& path);
+    ~CurrentDirectory();
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+private:
+    std::filesystem::path saved_;
+};
+
+#endif
