@@ -1,10 +1,11 @@
 #include "ScanCommand.h"
 
+#include "CommandProcessor.h"
+
 #include <vector>
 
 namespace {
 
-constexpr char kCommandProcessor[] = "cmd.exe";
 constexpr char kPreviewTail[] = " --mode color --resolution 100 > preview.pnm";
 constexpr char kConvertOptions[] = " -quiet -out bmp -resize 430 592 ";
 constexpr char kNothingRun[] = "Nothing was run.";
@@ -53,7 +54,7 @@ TCheckedText Checked(std::string text, std::size_t limit, const std::string& wha
 
 TCheckedText CommandText(std::string text, const std::string& hint)
 {
-    return Checked(std::move(text), ArgumentLimit(kCommandProcessor), "The scanimage command", hint);
+    return Checked(std::move(text), ArgumentLimit(kCommandProcessorName), "The scanimage command", hint);
 }
 
 std::string ScannerPart(const std::string& scanimagePath, const std::string& scanURI)
@@ -68,7 +69,7 @@ std::string AreaPart(const TAreaTexts& area)
 
 std::string WithClosingSlash(std::string directory)
 {
-    if (directory.back() != '/')
+    if (directory.empty() || directory.back() != '/')
         directory += '/';
     return directory;
 }
@@ -152,7 +153,7 @@ std::optional<std::string> WorkDirectory(const std::string& scanimageDir, bool s
 {
     if (scanimageDirWritable)
         return scanimageDir;
-    // The base directory specification says to ignore a relative $XDG_CACHE_HOME.
+    // A relative $XDG_CACHE_HOME is no cache folder at all; it is passed over.
     if (cacheHome && cacheHome[0] == '/')
         return WithClosingSlash(cacheHome) + "quorix/";
     if (home && home[0] != '\0')

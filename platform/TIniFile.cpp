@@ -172,8 +172,7 @@ QByteArray JoinLines(const Lines& lines)
     return text;
 }
 
-// Created at the open rather than at the first write, so that a folder that
-// cannot hold the file fails here and not at the close.
+// A folder that cannot hold the file fails at the open, not at the close.
 // A missing file is created to prove that it can be, then removed again: it
 // comes to exist with the first write, so that a run that ends before any
 // write leaves no empty file that a later start would take for its settings.

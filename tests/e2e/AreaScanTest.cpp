@@ -129,7 +129,7 @@ TEST_F(AreaScanTest, TheScanCommandCarriesTheDraggedArea)
     ASSERT_TRUE(scanimage);
     EXPECT_EQ(scanimage->arguments, (Arguments{"-d", "test", "--mode", "color", "-l", "50", "-t", "46", "-x", "100",
                                                "-y", "150", "--resolution", "100"}));
-    EXPECT_EQ(SizeOfPnm(ReadWholeFile(Dir() + "area.pnm")).width, 2);
+    EXPECT_EQ(SizeOfPnm(ReadFile(Dir() + "area.pnm")).width, 2);
 }
 
 TEST_F(AreaScanTest, TheTestDeviceScansTheDraggedArea)
@@ -141,7 +141,7 @@ TEST_F(AreaScanTest, TheTestDeviceScansTheDraggedArea)
     Scan(Dir() + "area.pnm");
 
     // 100 x 150 mm at 100 dpi; the device rounds the edges to its own grid.
-    const PnmSize size = SizeOfPnm(ReadWholeFile(Dir() + "area.pnm"));
+    const PnmSize size = SizeOfPnm(ReadFile(Dir() + "area.pnm"));
     EXPECT_NEAR(size.width, 394, 2);
     EXPECT_NEAR(size.height, 591, 2);
 }

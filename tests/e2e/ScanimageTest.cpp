@@ -31,7 +31,7 @@ struct TPnm {
 
 TPnm ReadPnm(const std::string& path)
 {
-    return {ReadWholeFile(path).substr(0, 2), QImage(QString::fromStdString(path))};
+    return {ReadFile(path).substr(0, 2), QImage(QString::fromStdString(path))};
 }
 
 // The test device's colour pattern has many colours; a failed or blank scan has one or two.
@@ -157,7 +157,7 @@ TEST_F(ScanimageTest, AScanWritesAPnmOfTheChosenSize)
 TEST_F(ScanimageTest, LineArtIsRefusedByTheTestDeviceAndTheEarlierFileStays)
 {
     const std::string output = Output("earlier.pnm");
-    WriteWholeFile(output, "an earlier scan");
+    WriteFile(output, "an earlier scan");
     Form()->ModeRadioGroup->SetItemIndex(2);
 
     ModalAnswer answer(SaveAsAndConfirm(QString::fromStdString(output)));
@@ -169,7 +169,7 @@ TEST_F(ScanimageTest, LineArtIsRefusedByTheTestDeviceAndTheEarlierFileStays)
     EXPECT_EQ(box.rfind("The scan failed: scanimage ended with exit status 1.\n", 0), 0u) << box;
     EXPECT_NE(box.find("scanimage: setting of option --mode failed (Invalid argument)"), std::string::npos) << box;
     EXPECT_FALSE(answer.Texts().join("|").contains(QStringLiteral("Scan completed")));
-    EXPECT_EQ(ReadWholeFile(output), "an earlier scan");
+    EXPECT_EQ(ReadFile(output), "an earlier scan");
     EXPECT_EQ(fs::directory_iterator(out_.path().toStdString())->path().filename(), "earlier.pnm");
     EXPECT_EQ(std::distance(fs::directory_iterator(out_.path().toStdString()), fs::directory_iterator()), 1);
 }

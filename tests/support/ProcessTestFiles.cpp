@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 std::string ReadFile(const fs::path& path)
 {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -19,14 +19,16 @@ std::string ReadFile(const fs::path& path)
 
 void WriteFile(const fs::path& path, const std::string& text)
 {
-    std::ofstream(path) << text;
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 std::string WriteScript(const fs::path& path, const std::string& body)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << "#!/bin/sh\n" << body;
-    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    // Others may run it too: some tests run part of their work as another user.
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                              | fs::perms::others_read | fs::perms::others_exec);
     return path.string();
 }
 
@@ -36,7 +38,7 @@ bool NoChildLeft()
     return ::waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
 }
 
-bool AppearsWithin(const fs::path& path, std::chrono::seconds limit)
+bool AppearsWithin(const fs::path& path, std::chrono::milliseconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!fs::exists(path) && std::chrono::steady_clock::now() < end)

@@ -13,7 +13,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& text);
 std::string WriteScript(const std::filesystem::path& path, const std::string& body);
 // True when this process has no child at all, not even a zombie.
 bool NoChildLeft();
-bool AppearsWithin(const std::filesystem::path& path, std::chrono::seconds limit);
+bool AppearsWithin(const std::filesystem::path& path, std::chrono::milliseconds limit);
 
 // Makes a folder current for the life of the object.
 class CurrentDirectory {

@@ -35,14 +35,6 @@ std::string WithClosingSlash(std::string path)
 
 }
 
-std::string WriteScript(const std::string& path, const std::string& body)
-{
-    WriteWholeFile(path, "#!/bin/sh\n" + body);
-    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                              | fs::perms::others_read | fs::perms::others_exec);
-    return path;
-}
-
 std::string ShellQuoted(const std::string& text)
 {
     std::string quoted = "'";
@@ -86,27 +78,6 @@ std::optional<ProgramRecord> ReadRecord(const std::string& recordFile)
     while (std::getline(in, line))
         record.arguments.push_back(line);
     return record;
-}
-
-bool WaitForFile(const std::string& path, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!fs::exists(path) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return fs::exists(path);
-}
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void WriteWholeFile(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
 }
 
 std::string PhysicalPath(const std::string& path)
@@ -176,10 +147,10 @@ OrdinaryUser::~OrdinaryUser()
 
 void WriteSaneTestConfig(const std::string& dir)
 {
-    WriteWholeFile(dir + "/dll.conf", "test\n");
+    WriteFile(dir + "/dll.conf", "test\n");
     // The test device offers one range for both axes: the bed is as tall as
     // it is wide, and the default area is the 215 x 296 mm of the preview.
-    WriteWholeFile(dir + "/test.conf",
+    WriteFile(dir + "/test.conf",
                    "number_of_devices 1\n"
                    "mode Color\n"
                    "depth 8\n"

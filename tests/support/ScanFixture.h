@@ -3,6 +3,8 @@
 
 #include "ModalAnswer.h"
 
+#include "ProcessTestFiles.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -23,8 +25,6 @@ struct ProgramRecord {
     std::vector<std::string> arguments;
 };
 
-// Writes an executable "#!/bin/sh" script with the body.
-std::string WriteScript(const std::string& path, const std::string& body);
 
 // The text as one single-quoted shell word.
 std::string ShellQuoted(const std::string& text);
@@ -52,9 +52,6 @@ std::string WriteRecordingProgram(const std::string& path, const std::string& re
 
 // The record, once the file exists.
 std::optional<ProgramRecord> ReadRecord(const std::string& recordFile);
-bool WaitForFile(const std::string& path, std::chrono::milliseconds limit);
-std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::string& content);
 // The path with every symbolic link resolved, as "pwd -P" shows it.
 std::string PhysicalPath(const std::string& path);
 

@@ -127,8 +127,8 @@ TEST_F(ScanCommandsTest, PreviewRunsScanimageInItsFolderAndConvertsFromTheStartF
 {
     WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"),
                        {"if [ -e preview.pnm ] || [ -e preview.bmp ]; then touch ../stale-work-files; fi", "", 0});
-    WriteWholeFile(Bin() + "preview.pnm", "stale");
-    WriteWholeFile(Bin() + "preview.bmp", "stale");
+    WriteFile(Bin() + "preview.pnm", "stale");
+    WriteFile(Bin() + "preview.bmp", "stale");
     Form()->ModeRadioGroup->SetItemIndex(2);
     Quorix.areaSelected = true;
 
@@ -216,7 +216,7 @@ TEST_F(ScanCommandsTest, AScanPassesModeAreaAndResolutionAndSaysWhereTheFileIs)
         ASSERT_TRUE(scanimage);
         EXPECT_EQ(scanimage->workingDir, WithoutClosingSlash(Bin()));
         EXPECT_EQ(scanimage->arguments, c.expected);
-        EXPECT_EQ(ReadWholeFile(output).substr(0, 2), "P3");
+        EXPECT_EQ(ReadFile(output).substr(0, 2), "P3");
         EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
         ASSERT_FALSE(answer.Texts().isEmpty());
         EXPECT_EQ(answer.Titles().constLast(), QStringLiteral("Information"));
@@ -234,7 +234,7 @@ TEST_F(ScanCommandsTest, TheViewerGetsTheFileAsOneArgumentAndNoBoxIsShown)
     ModalAnswer answer(SaveAs(output));
     Form()->DOSCAN('S');
 
-    ASSERT_TRUE(WaitForFile(Record("viewer"), std::chrono::seconds(10)));
+    ASSERT_TRUE(AppearsWithin(Record("viewer"), std::chrono::seconds(10)));
     EXPECT_EQ(ReadRecord(Record("viewer"))->arguments, Arguments {output});
     EXPECT_EQ(answer.Titles(), QStringList {kSaveTitle});
 }
@@ -291,7 +291,7 @@ TEST_F(ScanCommandsTest, ScanimageInTheRootFolderRunsThereAndTheStartFolderComes
     EXPECT_EQ(record->workingDir, "/");
     EXPECT_EQ(Quorix.scanimageDir.str(), "/");
     EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
-    EXPECT_EQ(ReadWholeFile(Output("root.pnm")).substr(0, 2), "P3");
+    EXPECT_EQ(ReadFile(Output("root.pnm")).substr(0, 2), "P3");
 }
 
 TEST_F(ScanCommandsTest, AFailedScanIsReportedLeavesTheFileAndStartsNothingAfter)
@@ -301,7 +301,7 @@ TEST_F(ScanCommandsTest, AFailedScanIsReportedLeavesTheFileAndStartsNothingAfter
     WriteRecordingProgram(Dir() + "/viewer", Record("viewer"));
     Quorix.ViewPath = Dir() + "/viewer";
     const std::string output = Output("earlier.pnm");
-    WriteWholeFile(output, "earlier scan");
+    WriteFile(output, "earlier scan");
 
     for (const bool toViewer : {false, true}) {
         SCOPED_TRACE(toViewer ? "to the viewer" : "with the completion box");
@@ -316,10 +316,10 @@ TEST_F(ScanCommandsTest, AFailedScanIsReportedLeavesTheFileAndStartsNothingAfter
                   "The scan failed: scanimage ended with exit status 3.\n"
                   "scanimage: open of device my scanner failed: Invalid argument");
         EXPECT_FALSE(answer.Texts().join("|").contains(QStringLiteral("Scan completed")));
-        EXPECT_EQ(ReadWholeFile(output), "earlier scan");
+        EXPECT_EQ(ReadFile(output), "earlier scan");
         EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
     }
-    EXPECT_FALSE(WaitForFile(Record("viewer"), std::chrono::milliseconds(500)));
+    EXPECT_FALSE(AppearsWithin(Record("viewer"), std::chrono::milliseconds(500)));
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(Dir() + "/scans"))
         left.push_back(entry.path().filename().string());
@@ -454,7 +454,7 @@ protected:
     std::string SystemBin() const { return Dir() + "/system bin/"; }
     std::string SmallPicture() const
     {
-        WriteWholeFile(Dir() + "/small.ppm", "P3\n2 1\n255\n0 0 0 255 255 255\n");
+        WriteFile(Dir() + "/small.ppm", "P3\n2 1\n255\n0 0 0 255 255 255\n");
         return Dir() + "/small.ppm";
     }
 
@@ -503,7 +503,7 @@ TEST_F(ScanimageInASystemFolderTest, WorkFilesGoToThePerUserCacheFolder)
 
 TEST_F(ScanimageInASystemFolderTest, ACacheFolderThatCannotBeMadeIsReported)
 {
-    WriteWholeFile(Dir() + "/cache/quorix", "a file where the folder should be");
+    WriteFile(Dir() + "/cache/quorix", "a file where the folder should be");
 
     ModalAnswer answer(ModalAnswer::Accept());
     {
