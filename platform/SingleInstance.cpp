@@ -1,10 +1,10 @@
 #include "SingleInstance.h"
 
+#include "RaiseRequestSocket.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,49 +23,23 @@ std::string RuntimeFolder()
 }
 
 SingleInstance::SingleInstance(std::function<void()> onRaiseRequest, const std::string& name)
-    : name_(name), onRaiseRequest_(std::move(onRaiseRequest))
+    : name_(name)
 {
-    const int fd = ::open(LockPath(name_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    lock_.Reset(::open(LockPath(name_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lock_.Valid())
         return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+    if (::flock(lock_.Get(), LOCK_EX | LOCK_NB) != 0) {
+        lock_.Close();
         return;
     }
-    lockFd_ = fd;
-    Listen();
+    raiseRequests_ = std::make_unique<RaiseRequestSocket>(SocketPath(name_), std::move(onRaiseRequest));
 }
 
-SingleInstance::~SingleInstance()
-{
-    server_.reset();
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
-}
-
-void SingleInstance::Listen()
-{
-    const QString socketName = QString::fromStdString(SocketName(name_));
-    // The lock proves no copy runs, so a socket left by a copy that crashed is stale.
-    QLocalServer::removeServer(socketName);
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
-        while (QLocalSocket* peer = server_->nextPendingConnection()) {
-            peer->deleteLater();
-            if (onRaiseRequest_)
-                onRaiseRequest_();
-        }
-    });
-    server_->listen(socketName);
-}
+SingleInstance::~SingleInstance() = default;
 
 void SingleInstance::AskFirstToRaise() const
 {
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(SocketName(name_)));
-    if (socket.waitForConnected(1000))
-        socket.disconnectFromServer();
+    RaiseRequestSocket::Send(SocketPath(name_));
 }
 
 std::string SingleInstance::ProgramName()
@@ -81,7 +55,7 @@ std::string SingleInstance::LockPath(const std::string& name)
     return RuntimeFolder() + "/" + name + "-" + std::to_string(::getuid()) + ".lock";
 }
 
-std::string SingleInstance::SocketName(const std::string& name)
+std::string SingleInstance::SocketPath(const std::string& name)
 {
     return RuntimeFolder() + "/" + name + "-" + std::to_string(::getuid()) + ".socket";
 }
