@@ -1,23 +1,31 @@
 #include "SingleInstance.h"
 
 #include "RaiseRequestSocket.h"
+#include "RuntimeFolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-std::string RuntimeFolder()
+std::string SystemError()
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(QString::fromLocal8Bit(runtime)).isDir())
-        return runtime.toStdString();
-    return QDir::tempPath().toStdString();
+    return std::generic_category().message(errno);
+}
+
+std::string ReportingName()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? std::string("quorix") : name.toStdString();
 }
 
 }
@@ -25,21 +33,73 @@ std::string RuntimeFolder()
 SingleInstance::SingleInstance(std::function<void()> onRaiseRequest, const std::string& name)
     : name_(name)
 {
-    lock_.Reset(::open(LockPath(name_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (!lock_.Valid())
-        return;
-    if (::flock(lock_.Get(), LOCK_EX | LOCK_NB) != 0) {
-        lock_.Close();
+    const TRuntimeFolder folder = UserRuntimeFolder();
+    folder_ = folder.path;
+    if (!folder.problem.empty()) {
+        Report("single-copy lock not taken (" + folder_ + ": " + folder.problem + "); running as the only copy");
         return;
     }
-    raiseRequests_ = std::make_unique<RaiseRequestSocket>(SocketPath(name_), std::move(onRaiseRequest));
+    TakeLock(std::move(onRaiseRequest));
 }
 
 SingleInstance::~SingleInstance() = default;
 
+void SingleInstance::TakeLock(std::function<void()> onRaiseRequest)
+{
+    const std::string lockPath = PathInFolder(".lock");
+    const std::string problem = OpenLock(lockPath);
+    if (!problem.empty()) {
+        lock_.Close();
+        Report("single-copy lock not taken (" + lockPath + ": " + problem + "); running as the only copy");
+        return;
+    }
+    if (::flock(lock_.Get(), LOCK_EX | LOCK_NB) != 0) {
+        anotherCopyRuns_ = errno == EWOULDBLOCK;
+        const std::string error = SystemError();
+        lock_.Close();
+        if (!anotherCopyRuns_)
+            Report("single-copy lock not taken (" + lockPath + ": " + error + "); running as the only copy");
+        return;
+    }
+    raiseRequests_ = std::make_unique<RaiseRequestSocket>(PathInFolder(".socket"), std::move(onRaiseRequest));
+    if (!raiseRequests_->Listening())
+        Report("a later copy cannot bring this one forward (" + PathInFolder(".socket") + ": " +
+               raiseRequests_->Problem() + ")");
+}
+
+// The open follows no link, so a link planted at the lock's name changes
+// nothing where it points; and only a regular file of this user counts as
+// the lock, since another user could hold any other for ever.
+std::string SingleInstance::OpenLock(const std::string& path)
+{
+    lock_.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!lock_.Valid())
+        return errno == ELOOP ? "it is a symbolic link" : SystemError();
+    struct stat status {};
+    if (::fstat(lock_.Get(), &status) != 0)
+        return SystemError();
+    if (!S_ISREG(status.st_mode))
+        return "it is not a regular file";
+    if (status.st_uid != ::geteuid())
+        return "it belongs to user " + std::to_string(status.st_uid);
+    return {};
+}
+
+void SingleInstance::Report(const std::string& problem)
+{
+    problem_ = problem;
+    std::fprintf(stderr, "%s: %s\n", ReportingName().c_str(), problem.c_str());
+    std::fflush(stderr);
+}
+
 void SingleInstance::AskFirstToRaise() const
 {
-    RaiseRequestSocket::Send(SocketPath(name_));
+    RaiseRequestSocket::Send(PathInFolder(".socket"));
+}
+
+std::string SingleInstance::PathInFolder(const char* suffix) const
+{
+    return folder_ + "/" + name_ + "-" + std::to_string(::getuid()) + suffix;
 }
 
 std::string SingleInstance::ProgramName()
@@ -48,14 +108,4 @@ std::string SingleInstance::ProgramName()
     if (name.isEmpty())
         name = QCoreApplication::applicationName();
     return name.toUpper().toStdString();
-}
-
-std::string SingleInstance::LockPath(const std::string& name)
-{
-    return RuntimeFolder() + "/" + name + "-" + std::to_string(::getuid()) + ".lock";
-}
-
-std::string SingleInstance::SocketPath(const std::string& name)
-{
-    return RuntimeFolder() + "/" + name + "-" + std::to_string(::getuid()) + ".socket";
 }
