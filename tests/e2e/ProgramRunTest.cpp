@@ -209,6 +209,7 @@ TEST_F(ProgramRunTest, SettingsAreReadAndCreatedInTheStartDirectory)
     const std::vector<Case> cases = {
         {"no settings file", {}, "", "300", 0},
         {"stored settings", "[Quorix]\nscanURI=test:1\nscanRes=600\nscanMode=2\n", "test:1", "600", 2},
+        {"carriage returns in values", "[Quorix]\r\nscanURI=te\rst\r\nscanRes=300\r\r\n", "te\rst", "300\r", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
