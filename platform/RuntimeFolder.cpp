@@ -54,7 +54,8 @@ TRuntimeFolder PrivateTemporaryFolder()
     // Qt's temporary folder is TMPDIR (else /tmp) with its links resolved,
     // and empty when that folder does not exist.
     const QString temporary = QDir::tempPath();
-    const std::string parent = temporary.isEmpty() ? qgetenv("TMPDIR").toStdString() : QFile::encodeName(temporary).toStdString();
+    const std::string parent =
+        temporary.isEmpty() ? qgetenv("TMPDIR").toStdString() : QFile::encodeName(temporary).toStdString();
     TRuntimeFolder folder;
     folder.path = parent + "/quorix-" + std::to_string(::getuid());
     if (temporary.isEmpty()) {

@@ -291,7 +291,9 @@ TEST(SingleInstanceTest, APerUserFolderThatIsNotPrivateIsNotUsed)
          }},
         {"a file", "it is not a folder", [](const Places& places) { WriteFile(places.PerUserFolder(), ""); }},
         {"no temporary folder", "the temporary folder does not exist",
-         [](const Places& places) { ASSERT_TRUE(QDir(QString::fromStdString(places.Temporary())).removeRecursively()); }},
+         [](const Places& places) {
+             ASSERT_TRUE(QDir(QString::fromStdString(places.Temporary())).removeRecursively());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

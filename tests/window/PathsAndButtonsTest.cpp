@@ -578,8 +578,9 @@ TEST_F(PathsAndButtonsTest, APathThatTheSettingsCouldNotGiveBackWholeIsRefused)
             ASSERT_EQ(answer.Count(), 2);
             EXPECT_EQ(answer.Titles()[1], "Error");
             EXPECT_TRUE(answer.Texts()[1].contains(QString::fromLatin1(c.reason))) << answer.Texts()[1].toStdString();
-            EXPECT_TRUE(answer.Texts()[1].endsWith(QString::fromStdString(path).replace(QLatin1Char('\r'), QLatin1Char('\n'))))
-                << answer.Texts()[1].toStdString();
+            // The box shows a lone carriage return as a line break.
+            const QString shownPath = QString::fromStdString(path).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            EXPECT_TRUE(answer.Texts()[1].endsWith(shownPath)) << answer.Texts()[1].toStdString();
             EXPECT_EQ(BoxOf(c.target)->Text(), old);
         }
         const ShortString& variable =
