@@ -1,11 +1,12 @@
 #include "RaiseRequestSocket.h"
 
+#include "SystemError.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <system_error>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,9 +30,9 @@ const sockaddr* Generic(const sockaddr_un& address)
     return reinterpret_cast<const sockaddr*>(&address);
 }
 
-std::string SystemError(const char* what)
+std::string Failed(const char* what)
 {
-    return std::string(what) + ": " + std::generic_category().message(errno);
+    return std::string(what) + ": " + SystemErrorText();
 }
 
 }
@@ -79,15 +80,15 @@ std::string RaiseRequestSocket::OpenListener()
     if (!address)
         return "the path is too long for a socket";
     if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
-        return SystemError("cannot remove what lies at the socket's name");
+        return Failed("cannot remove what lies at the socket's name");
     listener_.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!listener_.Valid())
-        return SystemError("cannot make a socket");
+        return Failed("cannot make a socket");
     if (::bind(listener_.Get(), Generic(*address), sizeof *address) != 0)
-        return SystemError("cannot bind the socket");
+        return Failed("cannot bind the socket");
     // Only the user's own copies may ask, whatever folder the socket is in.
     if (::chmod(path_.c_str(), 0600) != 0 || ::listen(listener_.Get(), SOMAXCONN) != 0) {
-        const std::string problem = SystemError("cannot listen on the socket");
+        const std::string problem = Failed("cannot listen on the socket");
         ::unlink(path_.c_str());
         return problem;
     }

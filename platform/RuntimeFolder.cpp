@@ -1,11 +1,12 @@
 #include "RuntimeFolder.h"
 
+#include "SystemError.h"
+
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,11 +14,6 @@
 namespace {
 
 const mode_t kPrivateMode = 0700;
-
-std::string SystemError()
-{
-    return std::generic_category().message(errno);
-}
 
 std::string ModeText(mode_t mode)
 {
@@ -37,7 +33,7 @@ std::string PrivateFolderProblem(const std::string& path)
 {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
-        return SystemError();
+        return SystemErrorText();
     if (S_ISLNK(status.st_mode))
         return "it is a symbolic link, not a folder";
     if (!S_ISDIR(status.st_mode))
@@ -63,7 +59,7 @@ TRuntimeFolder PrivateTemporaryFolder()
         return folder;
     }
     if (::mkdir(folder.path.c_str(), kPrivateMode) != 0 && errno != EEXIST) {
-        folder.problem = SystemError();
+        folder.problem = SystemErrorText();
         return folder;
     }
     folder.problem = PrivateFolderProblem(folder.path);

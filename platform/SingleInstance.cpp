@@ -2,13 +2,13 @@
 
 #include "RaiseRequestSocket.h"
 #include "RuntimeFolder.h"
+#include "SystemError.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,11 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string SystemError()
-{
-    return std::generic_category().message(errno);
-}
 
 std::string ReportingName()
 {
@@ -36,7 +31,7 @@ SingleInstance::SingleInstance(std::function<void()> onRaiseRequest, const std::
     const TRuntimeFolder folder = UserRuntimeFolder();
     folder_ = folder.path;
     if (!folder.problem.empty()) {
-        Report("single-copy lock not taken (" + folder_ + ": " + folder.problem + "); running as the only copy");
+        RunAlone(folder_, folder.problem);
         return;
     }
     TakeLock(std::move(onRaiseRequest));
@@ -50,15 +45,15 @@ void SingleInstance::TakeLock(std::function<void()> onRaiseRequest)
     const std::string problem = OpenLock(lockPath);
     if (!problem.empty()) {
         lock_.Close();
-        Report("single-copy lock not taken (" + lockPath + ": " + problem + "); running as the only copy");
+        RunAlone(lockPath, problem);
         return;
     }
     if (::flock(lock_.Get(), LOCK_EX | LOCK_NB) != 0) {
         anotherCopyRuns_ = errno == EWOULDBLOCK;
-        const std::string error = SystemError();
+        const std::string error = SystemErrorText();
         lock_.Close();
         if (!anotherCopyRuns_)
-            Report("single-copy lock not taken (" + lockPath + ": " + error + "); running as the only copy");
+            RunAlone(lockPath, error);
         return;
     }
     raiseRequests_ = std::make_unique<RaiseRequestSocket>(PathInFolder(".socket"), std::move(onRaiseRequest));
@@ -74,15 +69,20 @@ std::string SingleInstance::OpenLock(const std::string& path)
 {
     lock_.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!lock_.Valid())
-        return errno == ELOOP ? "it is a symbolic link" : SystemError();
+        return errno == ELOOP ? "it is a symbolic link" : SystemErrorText();
     struct stat status {};
     if (::fstat(lock_.Get(), &status) != 0)
-        return SystemError();
+        return SystemErrorText();
     if (!S_ISREG(status.st_mode))
         return "it is not a regular file";
     if (status.st_uid != ::geteuid())
         return "it belongs to user " + std::to_string(status.st_uid);
     return {};
+}
+
+void SingleInstance::RunAlone(const std::string& place, const std::string& reason)
+{
+    Report("single-copy lock not taken (" + place + ": " + reason + "); running as the only copy");
 }
 
 void SingleInstance::Report(const std::string& problem)

@@ -39,6 +39,7 @@ public:
 private:
     void TakeLock(std::function<void()> onRaiseRequest);
     std::string OpenLock(const std::string& path);
+    void RunAlone(const std::string& place, const std::string& reason);
     void Report(const std::string& problem);
     std::string PathInFolder(const char* suffix) const;
 
