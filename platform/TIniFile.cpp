@@ -144,9 +144,10 @@ std::optional<std::int32_t> ParseInt32(const std::string& text)
     return value;
 }
 
-// Lines end at a line feed; one carriage return before it belongs to the
-// ending, so that files written with CR LF endings read as they always did.
-// Any other carriage return is part of the line.
+// Lines end at a line feed (the last one may lack it), and one carriage
+// return at a line's end belongs to the ending, so that files written with
+// CR LF endings read as they always did. Any other carriage return is part
+// of the line.
 Lines SplitLines(const std::string& text)
 {
     Lines lines;
