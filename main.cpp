@@ -12,34 +12,37 @@
 
 namespace {
 
-int RunProgram(int argc, char** argv)
+void RunProgram(std::unique_ptr<TApplication>& application)
 {
-    std::fesetround(FE_TONEAREST);
     RegisterFormDesign(TForm1::StaticClassName, ":/design/TForm1.json");
-    QApplication platform(argc, argv);
     InitQuorixUnit1();
-
-    auto application = std::make_unique<TApplication>();
+    application = std::make_unique<TApplication>();
     Application = application.get();
     Application->SetProgramIniFileNone();
     Application->CreateForm(Quorix.Form1);
     Application->Run();
-    application.reset();
-    Application = nullptr;
-    return 0;
 }
 
 }
 
-// The program reads no command-line arguments of its own; Qt takes its standard ones.
+// The program reads no command-line arguments of its own; Qt takes its
+// standard ones. The platform and the application object are made outside
+// the guard, so that both still exist while its report box is shown: the box
+// needs the platform, and the report ends the program without destroying the
+// application, as an error that ends the program must.
 int main(int argc, char** argv)
 {
+    std::fesetround(FE_TONEAREST);
+    QApplication platform(argc, argv);
+    std::unique_ptr<TApplication> application;
     try {
-        return RunProgram(argc, argv);
+        RunProgram(application);
     } catch (const Exception& error) {
         TerminateWithReport(error.what(), error.Address());
     } catch (const std::exception& error) {
         TerminateWithReport(error.what(), std::nullopt);
     }
+    application.reset();
+    Application = nullptr;
     return 0;
 }

@@ -8,8 +8,12 @@
 #include "TCheckBox.h"
 #include "TComboBox.h"
 #include "TEdit.h"
+#include "TIniFile.h"
 #include "TOpenDialog.h"
 #include "TRadioGroup.h"
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -40,14 +44,26 @@ void PrepareOpenDialog(TOpenDialog& dialog)
     dialog.FileName.clear();
 }
 
-// The path boxes and variables hold 255 characters: a longer path would be
-// kept cut short, naming another file, so it is refused instead.
-bool FitsPathBox(const std::string& path)
+// Why a chosen path cannot be taken; nothing when it can. The settings file
+// gives a text back whole only up to its read limit and without a line break
+// (which the single-line path box would not keep either): any other path
+// would name another file at the next start.
+std::optional<std::string> PathRefusal(const std::string& path)
 {
-    if (path.size() <= ShortString::MaxLength)
+    if (path.size() > TIniFile::MaxReadLength)
+        return "The path of the chosen file is too long (more than " + std::to_string(TIniFile::MaxReadLength) +
+               " characters)";
+    if (path.find_first_of("\r\n") != std::string::npos)
+        return std::string("The path of the chosen file contains a line break");
+    return std::nullopt;
+}
+
+bool AcceptablePath(const std::string& path)
+{
+    const std::optional<std::string> refusal = PathRefusal(path);
+    if (!refusal)
         return true;
-    ShowMessageBox("The path of the chosen file is too long (more than 255 characters):\r" + path,
-                   TMsgDlgType::Error, mbOK);
+    ShowMessageBox(*refusal + ":\r" + path, TMsgDlgType::Error, mbOK);
     return false;
 }
 
@@ -64,7 +80,7 @@ void BrowseForProgram(TOpenDialog& dialog, const TProgramTarget& target)
     target.found = false;
     if (dialog.RunModal() != mrOK || !IsProgramFile(dialog.FileName, target.programName))
         return;
-    if (!FitsPathBox(dialog.FileName))
+    if (!AcceptablePath(dialog.FileName))
         return;
     target.found = true;
     StorePath(target.box, target.path, dialog.FileName);
@@ -73,7 +89,7 @@ void BrowseForProgram(TOpenDialog& dialog, const TProgramTarget& target)
 void BrowseForViewer(TOpenDialog& dialog, TEdit& box, TCheckBox& useViewer)
 {
     dialog.Title = kViewerTitle;
-    if (dialog.RunModal() != mrOK || !FitsPathBox(dialog.FileName))
+    if (dialog.RunModal() != mrOK || !AcceptablePath(dialog.FileName))
         return;
     StorePath(box, Quorix.ViewPath, dialog.FileName);
     useViewer.SetEnabled(true);

@@ -35,6 +35,14 @@ std::int16_t ReadShortNumber(const TIniFile& ini, const char* key, std::int16_t 
     return LowWord(ini.ReadInteger(kProgramSection, key, current));
 }
 
+// Nothing that the file or the window gives holds a line feed, which no value
+// of the file can; should one come all the same, the text before it is stored
+// rather than the close failing for good.
+void WriteText(TIniFile& ini, const char* key, const ShortString& value)
+{
+    ini.WriteString(kProgramSection, key, TIniFile::StorableText(value.str()));
+}
+
 }
 
 // The close writes every key, changed or not, and releases the file only when
@@ -48,12 +56,12 @@ void TForm1::FORM1ONCLOSE(TObject*, TCloseAction&)
 void TForm1::WRITEQUORIXINI()
 {
     TIniFile& ini = *Quorix.settingsFile;
-    ini.WriteString(kProgramSection, "ncvrtPath", Quorix.ncvrtPath.str());
-    ini.WriteString(kProgramSection, "scanimagePath", Quorix.scanimagePath.str());
-    ini.WriteString(kProgramSection, "scanURI", Quorix.scanURI.str());
+    WriteText(ini, "ncvrtPath", Quorix.ncvrtPath);
+    WriteText(ini, "scanimagePath", Quorix.scanimagePath);
+    WriteText(ini, "scanURI", Quorix.scanURI);
     ini.WriteInteger(kProgramSection, "scanMode", Quorix.scanMode);
-    ini.WriteString(kProgramSection, "scanRes", Quorix.scanRes.str());
-    ini.WriteString(kProgramSection, "ViewPath", Quorix.ViewPath.str());
+    WriteText(ini, "scanRes", Quorix.scanRes);
+    WriteText(ini, "ViewPath", Quorix.ViewPath);
     Quorix.ScanToViewer = ViewerCheckBox->Checked() ? 1 : 0;
     ini.WriteInteger(kProgramSection, "ScanToViewer", Quorix.ScanToViewer);
     ini.WriteInteger(kWindowSection, "Bottom", Bottom());

@@ -1,71 +1,105 @@
 #include "SingleInstance.h"
 
+#include "RaiseRequestSocket.h"
+#include "RuntimeFolder.h"
+#include "SystemError.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-std::string RuntimeFolder()
+std::string ReportingName()
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(QString::fromLocal8Bit(runtime)).isDir())
-        return runtime.toStdString();
-    return QDir::tempPath().toStdString();
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? std::string("quorix") : name.toStdString();
 }
 
 }
 
 SingleInstance::SingleInstance(std::function<void()> onRaiseRequest, const std::string& name)
-    : name_(name), onRaiseRequest_(std::move(onRaiseRequest))
+    : name_(name)
 {
-    const int fd = ::open(LockPath(name_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+    const TRuntimeFolder folder = UserRuntimeFolder();
+    folder_ = folder.path;
+    if (!folder.problem.empty()) {
+        RunAlone(folder_, folder.problem);
         return;
     }
-    lockFd_ = fd;
-    Listen();
+    TakeLock(std::move(onRaiseRequest));
 }
 
-SingleInstance::~SingleInstance()
+SingleInstance::~SingleInstance() = default;
+
+void SingleInstance::TakeLock(std::function<void()> onRaiseRequest)
 {
-    server_.reset();
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
+    const std::string lockPath = PathInFolder(".lock");
+    const std::string problem = OpenLock(lockPath);
+    if (!problem.empty()) {
+        lock_.Close();
+        RunAlone(lockPath, problem);
+        return;
+    }
+    if (::flock(lock_.Get(), LOCK_EX | LOCK_NB) != 0) {
+        anotherCopyRuns_ = errno == EWOULDBLOCK;
+        const std::string error = SystemErrorText();
+        lock_.Close();
+        if (!anotherCopyRuns_)
+            RunAlone(lockPath, error);
+        return;
+    }
+    raiseRequests_ = std::make_unique<RaiseRequestSocket>(PathInFolder(".socket"), std::move(onRaiseRequest));
+    if (!raiseRequests_->Listening())
+        Report("a later copy cannot bring this one forward (" + PathInFolder(".socket") + ": " +
+               raiseRequests_->Problem() + ")");
 }
 
-void SingleInstance::Listen()
+// The open follows no link, so a link planted at the lock's name changes
+// nothing where it points; and only a regular file of this user counts as
+// the lock, since another user could hold any other for ever.
+std::string SingleInstance::OpenLock(const std::string& path)
 {
-    const QString socketName = QString::fromStdString(SocketName(name_));
-    // The lock proves no copy runs, so a socket left by a copy that crashed is stale.
-    QLocalServer::removeServer(socketName);
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
-        while (QLocalSocket* peer = server_->nextPendingConnection()) {
-            peer->deleteLater();
-            if (onRaiseRequest_)
-                onRaiseRequest_();
-        }
-    });
-    server_->listen(socketName);
+    lock_.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!lock_.Valid())
+        return errno == ELOOP ? "it is a symbolic link" : SystemErrorText();
+    struct stat status {};
+    if (::fstat(lock_.Get(), &status) != 0)
+        return SystemErrorText();
+    if (!S_ISREG(status.st_mode))
+        return "it is not a regular file";
+    if (status.st_uid != ::geteuid())
+        return "it belongs to user " + std::to_string(status.st_uid);
+    return {};
+}
+
+void SingleInstance::RunAlone(const std::string& place, const std::string& reason)
+{
+    Report("single-copy lock not taken (" + place + ": " + reason + "); running as the only copy");
+}
+
+void SingleInstance::Report(const std::string& problem)
+{
+    problem_ = problem;
+    std::fprintf(stderr, "%s: %s\n", ReportingName().c_str(), problem.c_str());
+    std::fflush(stderr);
 }
 
 void SingleInstance::AskFirstToRaise() const
 {
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(SocketName(name_)));
-    if (socket.waitForConnected(1000))
-        socket.disconnectFromServer();
+    RaiseRequestSocket::Send(PathInFolder(".socket"));
+}
+
+std::string SingleInstance::PathInFolder(const char* suffix) const
+{
+    return folder_ + "/" + name_ + "-" + std::to_string(::getuid()) + suffix;
 }
 
 std::string SingleInstance::ProgramName()
@@ -74,14 +108,4 @@ std::string SingleInstance::ProgramName()
     if (name.isEmpty())
         name = QCoreApplication::applicationName();
     return name.toUpper().toStdString();
-}
-
-std::string SingleInstance::LockPath(const std::string& name)
-{
-    return RuntimeFolder() + "/" + name + "-" + std::to_string(::getuid()) + ".lock";
-}
-
-std::string SingleInstance::SocketName(const std::string& name)
-{
-    return RuntimeFolder() + "/" + name + "-" + std::to_string(::getuid()) + ".socket";
 }

@@ -1,6 +1,7 @@
 #include "TComboBox.h"
 
 #include "ExceptionReport.h"
+#include "SingleLineValidator.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -14,6 +15,7 @@ TComboBox::TComboBox() : TControl(new QComboBox)
     Combo()->setInsertPolicy(QComboBox::NoInsert);
     Combo()->setMaxVisibleItems(8);
     Combo()->lineEdit()->setMaxLength(255);
+    singleLine_ = SingleLineValidator::Install(*Combo()->lineEdit());
     Combo()->setCurrentIndex(-1);
     QObject::connect(Combo(), &QComboBox::editTextChanged, Combo(), [this] { TextChanged(); });
 }
@@ -31,7 +33,7 @@ std::string TComboBox::Text() const
 void TComboBox::SetText(const std::string& text)
 {
     writingText_ = true;
-    Combo()->setEditText(QString::fromStdString(text));
+    singleLine_->LetThrough([this, &text] { Combo()->setEditText(QString::fromStdString(text)); });
     writingText_ = false;
 }
 

@@ -6,9 +6,13 @@
 #include <vector>
 
 class QComboBox;
+class SingleLineValidator;
 
 // An editable text with a drop-down list. OnChange reports a change of the
-// text that the user typed or picked; text written by the program raises nothing.
+// text that the user typed or picked, once for each, with the text as it then
+// stands; text written by the program raises nothing. What the user puts in
+// is cut at its first line break (SingleLineValidator); the program's text is
+// shown as given.
 class TComboBox : public TControl {
 public:
     static constexpr const char* StaticClassName = "TComboBox";
@@ -29,6 +33,7 @@ private:
     QComboBox* Combo() const;
     void TextChanged();
 
+    SingleLineValidator* singleLine_ = nullptr;  // owned by the edit part
     bool writingText_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ClickFilter.h"
 #include "ExceptionReport.h"
+#include "SingleLineValidator.h"
 
 #include <QJsonValue>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 TEdit::TEdit() : TControl(new QLineEdit)
 {
     Edit()->setMaxLength(255);
+    singleLine_ = SingleLineValidator::Install(*Edit());
     QObject::connect(Edit(), &QLineEdit::textChanged, Edit(), [this] { TextChanged(); });
     clickFilter_ = std::make_unique<ClickFilter>(Edit(), [this] { Clicked(); });
 }
@@ -28,7 +30,7 @@ std::string TEdit::Text() const
 void TEdit::SetText(const std::string& text)
 {
     writingText_ = true;
-    Edit()->setText(QString::fromStdString(text));
+    singleLine_->LetThrough([this, &text] { Edit()->setText(QString::fromStdString(text)); });
     writingText_ = false;
 }
 

@@ -7,10 +7,14 @@
 
 class QLineEdit;
 class QObject;
+class SingleLineValidator;
 
 // A single-line entry field of at most 255 characters. OnChange reports the
-// user's edits only; text written by the program raises nothing. OnClick
-// follows a click of mouse button 1 in the field, read-only or not.
+// user's edits only, once for each, with the text as it then stands; text
+// written by the program raises nothing. What the user puts in is cut at its
+// first line break (SingleLineValidator); the program's text is shown as
+// given. OnClick follows a click of mouse button 1 in the field, read-only
+// or not.
 class TEdit : public TControl {
 public:
     static constexpr const char* StaticClassName = "TEdit";
@@ -34,6 +38,7 @@ private:
     void Clicked();
 
     std::unique_ptr<QObject> clickFilter_;
+    SingleLineValidator* singleLine_ = nullptr;  // owned by the edit
     bool writingText_ = false;
 };
 

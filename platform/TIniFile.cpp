@@ -16,7 +16,6 @@ using Lines = std::vector<std::string>;
 
 const char* const kCannotOpen = "Cannot open ini-file.";
 const char* const kWriteError = "Write Error.";
-const std::size_t kMaxReadLength = 254;
 const std::size_t kNotFound = static_cast<std::size_t>(-1);
 
 QString DiskName(const std::string& fileName)
@@ -116,13 +115,13 @@ Lines WithValue(Lines lines, const std::string& section, const std::string& key,
     return lines;
 }
 
-// A line break, an "=" in the key or a key that reads as a header or comment
+// A line feed, an "=" in the key or a key that reads as a header or comment
 // would change the file's structure, and the value would not come back as
-// written.
+// written. A carriage return can be stored anywhere (JoinLines).
 bool CanStore(const std::string& section, const std::string& key, const std::string& value)
 {
-    const auto hasBreak = [](const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; };
-    if (hasBreak(section) || hasBreak(key) || hasBreak(value))
+    const auto hasLineFeed = [](const std::string& text) { return text.find('\n') != std::string::npos; };
+    if (hasLineFeed(section) || hasLineFeed(key) || hasLineFeed(value))
         return false;
     return key.find('=') == std::string::npos && !StartsLikeNoKey(key);
 }
@@ -145,6 +144,10 @@ std::optional<std::int32_t> ParseInt32(const std::string& text)
     return value;
 }
 
+// Lines end at a line feed (the last one may lack it), and one carriage
+// return at a line's end belongs to the ending, so that files written with
+// CR LF endings read as they always did. Any other carriage return is part
+// of the line.
 Lines SplitLines(const std::string& text)
 {
     Lines lines;
@@ -162,11 +165,16 @@ Lines SplitLines(const std::string& text)
     return lines;
 }
 
+// The inverse of SplitLines for every line it can give: a line that itself
+// ends in a carriage return ends in CR LF, so that the reader's CR LF rule
+// takes away the ending's carriage return and leaves the line's own.
 QByteArray JoinLines(const Lines& lines)
 {
     QByteArray text;
     for (const std::string& line : lines) {
         text.append(line.data(), static_cast<qsizetype>(line.size()));
+        if (!line.empty() && line.back() == '\r')
+            text.append('\r');
         text.append('\n');
     }
     return text;
@@ -187,17 +195,24 @@ bool CanCreate(QFile& file)
     return created;
 }
 
-std::optional<Lines> LoadLines(const QString& name)
+// The lines of a file that exists; none when it is no regular file or cannot be read.
+std::optional<Lines> ReadLines(const QString& name)
 {
     QFile file(name);
-    if (!file.exists())
-        return CanCreate(file) ? std::optional<Lines>(Lines{}) : std::nullopt;
     if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return SplitLines(content.toStdString());
+}
+
+std::optional<Lines> LoadLines(const QString& name)
+{
+    QFile file(name);
+    if (!file.exists())
+        return CanCreate(file) ? std::optional<Lines>(Lines{}) : std::nullopt;
+    return ReadLines(name);
 }
 
 // QSaveFile writes a temporary file beside the target, syncs it to disk and
@@ -248,7 +263,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
                                  const std::string& defaultValue) const
 {
     const std::optional<std::string> stored = StoredValue(section, key);
-    return stored ? stored->substr(0, kMaxReadLength) : defaultValue;
+    return stored ? stored->substr(0, MaxReadLength) : defaultValue;
 }
 
 std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
@@ -276,6 +291,11 @@ const std::string& TIniFile::FileName() const
     return fileName_;
 }
 
+std::string TIniFile::StorableText(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
 std::optional<std::string> TIniFile::StoredValue(const std::string& section, const std::string& key) const
 {
     const std::size_t header = FindSection(lines_, section);
@@ -285,14 +305,31 @@ std::optional<std::string> TIniFile::StoredValue(const std::string& section, con
     return lines_[line].substr(key.size() + 1);
 }
 
-// The held content changes only once the file on disk holds it too.
+// The key is set in the file as it is on disk now, so that what another
+// program changed since the open stays; the held content changes only once
+// the file on disk holds it too.
 bool TIniFile::Store(const std::string& section, const std::string& key, const std::string& value)
 {
     if (!CanStore(section, key, value))
         return false;
-    Lines updated = WithValue(lines_, section, key, value);
+    const std::optional<Lines> current = LinesOnDisk();
+    if (!current)
+        return false;
+    Lines updated = WithValue(*current, section, key, value);
     if (!SaveLines(DiskName(fileName_), updated))
         return false;
     lines_ = std::move(updated);
     return true;
+}
+
+// A file that is gone is made again from what this object last knew of it,
+// the content read at the open with the writes since, so that no earlier
+// write of the run is lost with it. A file that is there but cannot be read
+// is not replaced: what it holds would be lost.
+std::optional<TIniFile::Lines> TIniFile::LinesOnDisk() const
+{
+    const QString name = DiskName(fileName_);
+    if (!QFileInfo::exists(name))
+        return lines_;
+    return ReadLines(name);
 }

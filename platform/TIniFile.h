@@ -1,20 +1,27 @@
 #ifndef QUORIX_PLATFORM_TINIFILE_H
 #define QUORIX_PLATFORM_TINIFILE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The settings file: plain text of "[Section]" lines and key=value lines.
-// Values are stored verbatim, names are case-sensitive, and every line the
-// program does not know keeps its place. The content is read once at the open
-// and held in memory for the run; every write replaces the whole file
-// atomically, so a crash never leaves it half written.
+// The settings file: plain text of "[Section]" lines and key=value lines,
+// each ending at a line feed (a carriage return before it is part of the
+// ending). Values are stored verbatim, a lone carriage return included;
+// names are case-sensitive, and every line the program does not know keeps
+// its place. The content is read at the open; every write sets its key in
+// the file as it is on disk at that moment and replaces the whole file
+// atomically, so a crash never leaves it half written and nothing that
+// another program added meanwhile is lost.
 class TIniFile {
 public:
-    // A missing file is created empty at once; a file that cannot be opened
-    // raises EIniFileError "Cannot open ini-file.".
+    // The most characters that a text read gives back.
+    static constexpr std::size_t MaxReadLength = 254;
+
+    // A missing file opens and comes to exist with the first write; a file
+    // that cannot be opened raises EIniFileError "Cannot open ini-file.".
     explicit TIniFile(const std::string& fileName);
     // Deletes the file when it then holds nothing at all (zero bytes).
     ~TIniFile();
@@ -32,19 +39,25 @@ public:
                              std::int32_t defaultValue) const;
 
     // Both raise EIniFileError "Write Error." when the file could not be
-    // replaced, or when the names or the value hold something that could not
-    // be read back as written (a line break, an "=" in the key). The file and
-    // the object then keep what they held before.
+    // read or replaced, or when the names or the value hold something that
+    // could not be read back as written (a line feed, an "=" in the key). The
+    // file and the object then keep what they held before. A file that is
+    // gone is made again.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
 
     const std::string& FileName() const;
+
+    // The part of a text that a value can hold: everything before its first
+    // line feed. That is the whole of any text that a read gives back.
+    static std::string StorableText(const std::string& text);
 
 private:
     using Lines = std::vector<std::string>;
 
     std::optional<std::string> StoredValue(const std::string& section, const std::string& key) const;
     bool Store(const std::string& section, const std::string& key, const std::string& value);
+    std::optional<Lines> LinesOnDisk() const;
 
     std::string fileName_;
     Lines lines_;

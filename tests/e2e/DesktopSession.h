@@ -56,13 +56,15 @@ public:
     }
 
     // Starts the program (the real quorix unless another file is named) with
-    // the start directory as its current directory; true once it runs.
+    // the start directory as its current directory, in the session's
+    // environment unless another is given; true once it runs.
     bool StartQuorix(QProcess& process, const QString& startDir,
-                     const QString& program = QStringLiteral(QUORIX_BINARY)) const
+                     const QString& program = QStringLiteral(QUORIX_BINARY),
+                     const std::optional<QProcessEnvironment>& environment = std::nullopt) const
     {
         process.setProgram(program);
         process.setWorkingDirectory(startDir);
-        process.setProcessEnvironment(Environment());
+        process.setProcessEnvironment(environment.value_or(Environment()));
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start();
         return process.waitForStarted(10000);

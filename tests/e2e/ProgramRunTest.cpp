@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kMainTitle = QStringLiteral("Quorix V1.0");
@@ -130,6 +132,68 @@ TEST_F(ProgramRunTest, SecondCopyEndsWithExitCode1AndTouchesNoSettings)
     EXPECT_EQ(written.ReadInteger("Window", "Bottom", 0), 100);
 }
 
+// Without a runtime folder the lock and the socket live in a folder of the
+// user's own in the temporary folder, and the single-copy rule holds as before.
+TEST_F(ProgramRunTest, WithoutARuntimeFolderTheSecondCopyStillEndsWithExitCode1)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    QProcessEnvironment environment = desktop_.Environment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    const QString folder = temporary.filePath(QStringLiteral("quorix-%1").arg(::getuid()));
+
+    ASSERT_TRUE(desktop_.StartQuorix(first_, startDir_.path(), QStringLiteral(QUORIX_BINARY), environment));
+    const QString window = desktop_.WaitForWindow(kMainTitle);
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_EQ(QFileInfo(folder).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser | QFileDevice::ExeUser);
+    const QString socket = folder + QStringLiteral("/QUORIX-%1.socket").arg(::getuid());
+    EXPECT_TRUE(QFileInfo::exists(socket));
+    ASSERT_EQ(desktop_.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"),
+                                                        window})
+                  .exitCode,
+              0);
+
+    ASSERT_TRUE(desktop_.StartQuorix(second_, startDir_.path(), QStringLiteral(QUORIX_BINARY), environment));
+    ASSERT_TRUE(second_.waitForFinished(20000));
+    EXPECT_EQ(second_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second_.exitCode(), 1);
+    EXPECT_FALSE(second_.readAll().contains("single-copy")) << "the lock was made and found taken";
+    EXPECT_TRUE(WaitFor([&] {
+        return desktop_.Tool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).output.trimmed() ==
+               window;
+    }));
+    EXPECT_TRUE(CloseAndExpectExitCode0(first_));
+    EXPECT_FALSE(QFileInfo::exists(socket)) << "the socket goes with the copy that listened on it";
+}
+
+// A lock that cannot be made is no copy running: the program says why in one
+// line on its error output, shows its window and ends as usual.
+TEST_F(ProgramRunTest, ALockThatCannotBeMadeIsReportedAndTheProgramRunsAlone)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString lock = runtime.filePath(QStringLiteral("QUORIX-%1.lock").arg(::getuid()));
+    ASSERT_TRUE(QDir().mkdir(lock));
+    QProcessEnvironment environment = desktop_.Environment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+
+    ASSERT_TRUE(desktop_.StartQuorix(first_, startDir_.path(), QStringLiteral(QUORIX_BINARY), environment));
+    ASSERT_FALSE(desktop_.WaitForWindow(kMainTitle).isEmpty());
+    EXPECT_EQ(first_.state(), QProcess::Running);
+    EXPECT_TRUE(CloseAndExpectExitCode0(first_));
+
+    const QStringList reports = QString::fromLocal8Bit(first_.readAll())
+                                    .split(QLatin1Char('\n'))
+                                    .filter(QStringLiteral("single-copy lock"));
+    EXPECT_EQ(reports, QStringList{QStringLiteral("quorix: single-copy lock not taken (%1: Is a directory); "
+                                                  "running as the only copy")
+                                       .arg(lock)});
+    EXPECT_TRUE(QFileInfo(lock).isDir());
+}
+
 TEST_F(ProgramRunTest, SettingsAreReadAndCreatedInTheStartDirectory)
 {
     const QString besideProgram = QFileInfo(QStringLiteral(QUORIX_BINARY)).dir().filePath(QStringLiteral("Quorix.ini"));
@@ -145,6 +209,7 @@ TEST_F(ProgramRunTest, SettingsAreReadAndCreatedInTheStartDirectory)
     const std::vector<Case> cases = {
         {"no settings file", {}, "", "300", 0},
         {"stored settings", "[Quorix]\nscanURI=test:1\nscanRes=600\nscanMode=2\n", "test:1", "600", 2},
+        {"carriage returns in values", "[Quorix]\r\nscanURI=te\rst\r\nscanRes=300\r\r\n", "te\rst", "300\r", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -166,6 +166,146 @@ TEST_F(TIniFileTest, ValuesComeBackVerbatimAfterReopen)
     }
 }
 
+// Lines end at LF, and one CR before it belongs to the ending; any other CR
+// is part of the value. A value that ends in CR is written with a CR LF
+// ending, so that every value a read gives is written back whole.
+TEST_F(TIniFileTest, CarriageReturnsInValuesAreKeptAndWrittenBackAsRead)
+{
+    struct Case {
+        const char* stored;   // the line in the file, ending included
+        const char* read;     // the value that a read gives
+        const char* written;  // the line once the value is written back
+    };
+    const std::vector<Case> cases = {
+        {"a=te\rst\n", "te\rst", "a=te\rst\n"},
+        {"b=crlf\r\n", "crlf", "b=crlf\n"},
+        {"c=300\r\r\n", "300\r", "c=300\r\r\n"},
+        {"d=\r\r\r\n", "\r\r", "d=\r\r\r\n"},
+        {"e=\rlead\n", "\rlead", "e=\rlead\n"},
+        {"f=\r\n", "", "f=\n"},
+    };
+    std::string stored = "[Q]\n";
+    std::string written = "[Q]\n";
+    for (const Case& c : cases) {
+        stored += c.stored;
+        written += c.written;
+    }
+    WriteRaw(IniPath(), stored);
+    {
+        TIniFile ini(IniPath());
+        for (const Case& c : cases) {
+            const std::string key(1, c.stored[0]);
+            SCOPED_TRACE(key);
+            const std::string value = ini.ReadString("Q", key, "(default)");
+            EXPECT_EQ(value, c.read);
+            ini.WriteString("Q", key, value);
+        }
+    }
+    EXPECT_EQ(ReadRaw(IniPath()), written);
+}
+
+// Every text without a line feed, with carriage returns and "=" anywhere,
+// comes back whole after a write and a new open.
+TEST_F(TIniFileTest, AnyTextWithoutALineFeedComesBackWhole)
+{
+    std::vector<std::string> values = {""};
+    for (std::size_t length = 1; length <= 4; ++length) {
+        const std::vector<std::string> shorter = values;
+        for (const std::string& text : shorter) {
+            if (text.size() == length - 1) {
+                for (char c : {'a', '\r', '='})
+                    values.push_back(text + c);
+            }
+        }
+    }
+    ASSERT_EQ(values.size(), 121u);
+    {
+        TIniFile ini(IniPath());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ini.WriteString("Quorix", "k" + std::to_string(i), values[i]);
+    }
+    const TIniFile reopened(IniPath());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE("value " + std::to_string(i));
+        EXPECT_EQ(reopened.ReadString("Quorix", "k" + std::to_string(i), "(default)"), values[i]);
+    }
+}
+
+TEST(TIniFileStorableText, IsTheTextBeforeItsFirstLineFeed)
+{
+    struct Case {
+        const char* text;
+        const char* storable;
+    };
+    const std::vector<Case> cases = {
+        {"", ""}, {"test:0", "test:0"}, {"te\rst", "te\rst"}, {"300\r", "300\r"},
+        {"first\nsecond", "first"}, {"first\r\nsecond\n", "first\r"}, {"\nlater", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TIniFile::StorableText(c.text), c.storable);
+    }
+}
+
+// Each write sets its own key in the file as it is on disk at that moment:
+// what another program added or changed meanwhile stays.
+TEST_F(TIniFileTest, WritesKeepWhatAnotherProgramChangedMeanwhile)
+{
+    WriteRaw(IniPath(), "[Quorix]\nscanRes=300\nViewPath=/old/viewer\n");
+    TIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadString("Quorix", "ViewPath", ""), "/old/viewer");
+
+    WriteRaw(IniPath(),
+             "; edited by hand\n"
+             "[Quorix]\n"
+             "scanRes=300\n"
+             "ViewPath=/edited/viewer\n"
+             "added=1\n"
+             "\n"
+             "[Added]\n"
+             "k=v\n");
+    ini.WriteString("Quorix", "scanRes", "150");
+    ini.WriteString("Quorix", "scanURI", "test:0");
+    EXPECT_EQ(ReadRaw(IniPath()),
+              "; edited by hand\n"
+              "[Quorix]\n"
+              "scanRes=150\n"
+              "ViewPath=/edited/viewer\n"
+              "added=1\n"
+              "scanURI=test:0\n"
+              "\n"
+              "[Added]\n"
+              "k=v\n");
+    EXPECT_EQ(ini.ReadString("Quorix", "added", "(default)"), "1");
+}
+
+// A file removed while the program runs is made again by the next write,
+// from what the program knew of it: nothing that it wrote before is lost.
+TEST_F(TIniFileTest, AFileGoneMeanwhileIsMadeAgainWithWhatTheProgramKnew)
+{
+    WriteRaw(IniPath(), "[Other]\nx=1\n\n[Quorix]\nscanRes=300\n");
+    TIniFile ini(IniPath());
+    ini.WriteString("Quorix", "scanURI", "test:0");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(IniPath())));
+
+    ini.WriteInteger("Quorix", "scanMode", 2);
+    EXPECT_EQ(ReadRaw(IniPath()), "[Other]\nx=1\n\n[Quorix]\nscanRes=300\nscanURI=test:0\nscanMode=2\n");
+}
+
+TEST_F(TIniFileTest, AFileThatCannotBeReadIsNotReplaced)
+{
+    TIniFile ini(IniPath());
+    ini.WriteString("Quorix", "scanRes", "300");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(IniPath())));
+    ASSERT_EQ(mkfifo(IniPath().c_str(), 0600), 0);
+
+    EXPECT_EQ(IniErrorOf([&] { ini.WriteString("Quorix", "scanURI", "test:0"); }), "Write Error.");
+    struct stat status {};
+    ASSERT_EQ(::lstat(IniPath().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Quorix.ini")});
+}
+
 TEST_F(TIniFileTest, EveryWriteReachesTheFileAtOnce)
 {
     TIniFile writer(IniPath());
@@ -377,7 +517,6 @@ TEST_F(TIniFileTest, WriteThatCouldNotReadBackIsRefusedAndFileKept)
     };
     const std::vector<Case> cases = {
         {"line break in value", "Quorix", "scanRes", "300\n[Window]\nLeft=0"},
-        {"carriage return in value", "Quorix", "scanRes", "300\r"},
         {"line break in section", "Quorix]\n[Window", "Left", "0"},
         {"line break in key", "Quorix", "a\nb", "0"},
         {"equals sign in key", "Quorix", "scan=Res", "0"},

@@ -12,21 +12,26 @@
 #include "TTabbedNotebook.h"
 
 #include <QAbstractProxyModel>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +85,65 @@ ModalAnswer::Action AcceptMessageBoxes()
             box->accept();
     };
 }
+
+// The ways in which text comes into a box other than by typing it.
+using TInsertion = std::function<void(QLineEdit& edit, const QString& text)>;
+
+void PasteWithKeys(QLineEdit& edit, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+void PasteFromMenu(QLineEdit& edit, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    edit.paste();
+}
+
+// A drag that enters the box, moves to its end and is dropped there.
+void Drop(QLineEdit& edit, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint end(edit.width() - 2, edit.height() / 2);
+    QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &enter);
+    QDragMoveEvent move(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &move);
+    QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &drop);
+}
+
+void CommitFromInputMethod(QLineEdit& edit, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(&edit, &event);
+}
+
+// Counts the runs of a change handler and the text that each one saw.
+class ChangeLog {
+public:
+    ChangeLog(TNotifyEvent& handler, std::function<std::string()> text)
+        : handler_(handler), original_(handler)
+    {
+        handler = [this, text](TObject* sender) {
+            texts_.push_back(text());
+            original_(sender);
+        };
+    }
+    ~ChangeLog() { handler_ = original_; }
+    ChangeLog(const ChangeLog&) = delete;
+    ChangeLog& operator=(const ChangeLog&) = delete;
+
+    const std::vector<std::string>& Texts() const { return texts_; }
+
+private:
+    TNotifyEvent& handler_;
+    TNotifyEvent original_;
+    std::vector<std::string> texts_;
+};
 
 class PathsAndButtonsTest : public ::testing::Test {
 protected:
@@ -466,6 +530,69 @@ TEST_F(PathsAndButtonsTest, APathTooLongForTheBoxIsRefusedWithAMessage)
     }
 }
 
+// The settings file gives back at most 254 characters of a text, and no line
+// break: Browse takes no path that would name another file at the next start.
+TEST_F(PathsAndButtonsTest, APathThatTheSettingsCouldNotGiveBackWholeIsRefused)
+{
+    // A folder name that makes the path exactly `length` characters long.
+    const auto pathOfLength = [this](std::size_t length, const std::string& name) {
+        const std::size_t fixed = files_.path().size() + 1 + 1 + name.size();
+        return std::string(length - fixed, 'd') + "/" + name;
+    };
+    struct Case {
+        char target;
+        std::string file;   // below the test's folder
+        const char* reason; // nullptr: accepted
+    };
+    const std::vector<Case> cases = {
+        {'s', pathOfLength(254, "scanimage"), nullptr},
+        {'s', pathOfLength(255, "scanimage"), "too long (more than 254 characters)"},
+        {'v', pathOfLength(254, "viewer"), nullptr},
+        {'v', pathOfLength(255, "viewer"), "too long (more than 254 characters)"},
+        {'s', "two\nlines/scanimage", "contains a line break"},
+        {'n', "carriage\rreturn/nconvert", "contains a line break"},
+        {'v', "one/more\nline", "contains a line break"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("target ") + c.target + ", " + std::to_string(c.file.size()) + " characters");
+        const std::string path = MakeFile(c.file);
+        StartWithEverythingKnown("test");
+        Form().ViewerCheckBox->SetEnabled(false);
+        ModalAnswer answer([&](QWidget* modal) {
+            if (qobject_cast<QFileDialog*>(modal))
+                ModalAnswer::ChooseFile(QString::fromStdString(path))(modal);
+            else
+                ModalAnswer::Accept()(modal);
+        });
+
+        Click(BoxOf(c.target));
+        PressBrowse();
+
+        ASSERT_GE(answer.Count(), 1);
+        ASSERT_EQ(Form().OpenDialog1->FileName, path) << "the dialog confirmed the file";
+        const std::string old = c.target == 's' ? kOldScanimage : (c.target == 'n' ? kOldNconvert : kOldViewer);
+        if (!c.reason) {
+            EXPECT_EQ(answer.Count(), 1) << "no message";
+            EXPECT_EQ(BoxOf(c.target)->Text(), path);
+        } else {
+            ASSERT_EQ(answer.Count(), 2);
+            EXPECT_EQ(answer.Titles()[1], "Error");
+            EXPECT_TRUE(answer.Texts()[1].contains(QString::fromLatin1(c.reason))) << answer.Texts()[1].toStdString();
+            // The box shows a lone carriage return as a line break.
+            const QString shownPath = QString::fromStdString(path).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            EXPECT_TRUE(answer.Texts()[1].endsWith(shownPath)) << answer.Texts()[1].toStdString();
+            EXPECT_EQ(BoxOf(c.target)->Text(), old);
+        }
+        const ShortString& variable =
+            c.target == 's' ? Quorix.scanimagePath : (c.target == 'n' ? Quorix.ncvrtPath : Quorix.ViewPath);
+        EXPECT_EQ(variable, c.reason ? old : path);
+        EXPECT_EQ(Form().ViewerCheckBox->Enabled(), c.target == 'v' && !c.reason);
+        if (c.target != 'v') {
+            EXPECT_EQ(c.target == 's' ? Quorix.scanimageFound : Quorix.ncvrtFound, !c.reason);
+        }
+    }
+}
+
 TEST_F(PathsAndButtonsTest, TheViewerTakesAnyFileAndEnablesItsCheckBoxWithoutTickingIt)
 {
     const std::string path = MakeFile("apps/my viewer.txt", false);
@@ -628,6 +755,82 @@ TEST_F(PathsAndButtonsTest, WritingTheControlsFromTheProgramRaisesNoHandler)
     EXPECT_EQ(Quorix.scanRes, "kept");
     EXPECT_EQ(Quorix.scanMode, 7);
     EXPECT_EQ(Quorix.browseTarget, '\0');
+}
+
+// A single-line box takes no line break, however the text comes in: what
+// comes in is cut at its first carriage return or line feed, what the box
+// held stays, and the change handler runs once with the final text.
+TEST_F(PathsAndButtonsTest, TextThatComesInWithLineBreaksKeepsItsFirstLine)
+{
+    struct Way {
+        const char* name;
+        TInsertion insert;
+    };
+    const std::vector<Way> ways = {
+        {"Ctrl+V", PasteWithKeys},
+        {"paste from the menu", PasteFromMenu},
+        {"drop at the end", Drop},
+        {"input method", CommitFromInputMethod},
+    };
+    struct Case {
+        const char* text;
+        const char* uri;
+    };
+    const std::vector<Case> cases = {
+        {"net:scanner\n", "ab:net:scanner"},
+        {"net:scanner\r\nsecond line\r\n", "ab:net:scanner"},
+        {"one\rtwo", "ab:one"},
+        {"\nnothing before", "ab:"},
+        {"no break", "ab:no break"},
+    };
+    for (const Way& way : ways) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ": \"" + c.text + "\"");
+            StartWithEverythingKnown("ab:");
+            UriEdit()->setFocus();
+            UriEdit()->end(false);
+            ChangeLog log(Form().ScannerURI->OnChange, [this] { return Form().ScannerURI->Text(); });
+
+            way.insert(*UriEdit(), QString::fromLatin1(c.text));
+
+            EXPECT_EQ(Form().ScannerURI->Text(), c.uri);
+            EXPECT_EQ(log.Texts(), std::vector<std::string>{c.uri});
+            EXPECT_EQ(Quorix.scanURI, c.uri);
+        }
+    }
+}
+
+TEST_F(PathsAndButtonsTest, TheResolutionBoxTakesTheFirstLineToo)
+{
+    QLineEdit* edit = ResolutionBox()->lineEdit();
+    for (const TInsertion& insert : {TInsertion(PasteWithKeys), TInsertion(Drop), TInsertion(CommitFromInputMethod)}) {
+        Form().ScanResComboBox->SetText("");
+        Quorix.scanRes = "kept";
+        edit->setFocus();
+        ChangeLog log(Form().ScanResComboBox->OnChange, [this] { return Form().ScanResComboBox->Text(); });
+
+        insert(*edit, QStringLiteral("600\r\n1200\r\n"));
+
+        EXPECT_EQ(Form().ScanResComboBox->Text(), "600");
+        EXPECT_EQ(log.Texts(), std::vector<std::string>{"600"});
+        EXPECT_EQ(Quorix.scanRes, "600");
+    }
+}
+
+// A value read from the settings may hold a carriage return: the box shows it
+// as written, and an edit leaves it where it is.
+TEST_F(PathsAndButtonsTest, ABreakThatTheProgramWroteStaysThroughTheUsersEdits)
+{
+    StartWithEverythingKnown("te\rst");
+    EXPECT_EQ(Form().ScannerURI->Text(), "te\rst");
+    UriEdit()->setFocus();
+    UriEdit()->end(false);
+
+    QTest::keyClick(UriEdit(), Qt::Key_X);
+    EXPECT_EQ(Quorix.scanURI, "te\rstx");
+    PasteWithKeys(*UriEdit(), QStringLiteral("y\nz"));
+    EXPECT_EQ(Quorix.scanURI, "te\rstxy");
+    EXPECT_EQ(Form().ScannerURI->Text(), "te\rstxy");
 }
 
 }

@@ -4,6 +4,7 @@
 #include "RecordingWindow.h"
 #include "TCheckBox.h"
 #include "TComboBox.h"
+#include "TEdit.h"
 #include "TForm1.h"
 #include "TIniFile.h"
 #include "TTabbedNotebook.h"
@@ -190,6 +191,74 @@ TEST(SettingsFileTest, CloseWritesEveryKeyEvenWhenNothingChanged)
                   cutText + "\nscanMode=2\nscanRes=" + cutText + "\nViewPath=" + cutText +
                   "\nScanToViewer=0\nunknown=kept\n\n[Window]\nBottom=" + std::to_string(bottom) +
                   "\nLeft=" + std::to_string(left) + "\n");
+}
+
+// A lone carriage return inside a value, or one that ends a value, is no
+// reason for the close to fail: every value comes back as it was read.
+TEST(SettingsFileTest, CarriageReturnsInValuesAreShownAndWrittenBackAsRead)
+{
+    ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
+    QuorixWindow window(WithSettings("[Quorix]\r\nscanURI=te\rst\r\nscanRes=300\r\r\nViewPath=\rviewer\n"));
+    TForm1* form = window.Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Quorix.scanURI, "te\rst");
+    EXPECT_EQ(form->ScannerURI->Text(), "te\rst");
+    EXPECT_EQ(form->ScanResComboBox->Text(), "300\r");
+    EXPECT_EQ(form->ViewerPath->Text(), "\rviewer");
+
+    window.Show();
+    const std::int32_t bottom = form->Bottom();
+    const std::int32_t left = form->Left();
+    ASSERT_TRUE(window.Close());
+    EXPECT_EQ(answer.Count(), 0);
+    EXPECT_EQ(ReadFile(window.StartPath(QStringLiteral("Quorix.ini"))),
+              "[Quorix]\nscanURI=te\rst\nscanRes=300\r\r\nViewPath=\rviewer\nncvrtPath=\nscanimagePath=\n"
+              "scanMode=0\nScanToViewer=0\n\n[Window]\nBottom=" +
+                  std::to_string(bottom) + "\nLeft=" + std::to_string(left) + "\n");
+}
+
+// No value of the file can hold a line feed. Should a text with one reach
+// the close all the same, the close still goes ahead, with the line before it.
+TEST(SettingsFileTest, ATextThatNoValueCanHoldDoesNotKeepTheWindowOpen)
+{
+    ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
+    QuorixWindow window;
+    ASSERT_NE(window.Form(), nullptr);
+    window.Show();
+    Quorix.scanURI = "first line\nsecond line";
+    Quorix.ViewPath = "\n";
+
+    ASSERT_TRUE(window.Close());
+    EXPECT_EQ(answer.Count(), 0);
+    const TIniFile stored(window.StartPath(QStringLiteral("Quorix.ini")).toStdString());
+    EXPECT_EQ(stored.ReadString("Quorix", "scanURI", "(none)"), "first line");
+    EXPECT_EQ(stored.ReadString("Quorix", "ViewPath", "(none)"), "");
+    EXPECT_EQ(stored.ReadInteger("Window", "Left", -99999), window.Form()->Left());
+}
+
+// The close sets each of its nine keys in the file as it is on disk then:
+// what another program added while the window was open stays. A key of the
+// nine takes the program's value, as every close writes all nine.
+TEST(SettingsFileTest, TheCloseKeepsWhatAnotherProgramAddedMeanwhile)
+{
+    QuorixWindow window(WithSettings("[Quorix]\nscanURI=test:0\nViewPath=/usr/bin/eog\n"));
+    TForm1* form = window.Form();
+    ASSERT_NE(form, nullptr);
+    window.Show();
+    {
+        QFile file(window.StartPath(QStringLiteral("Quorix.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("; edited while Quorix ran\n[Quorix]\nscanURI=test:0\nViewPath=/edited/viewer\nadded=1\n\n"
+                   "[Added]\nkey=value\n");
+    }
+    const std::int32_t bottom = form->Bottom();
+    const std::int32_t left = form->Left();
+    ASSERT_TRUE(window.Close());
+    EXPECT_EQ(ReadFile(window.StartPath(QStringLiteral("Quorix.ini"))),
+              "; edited while Quorix ran\n[Quorix]\nscanURI=test:0\nViewPath=/usr/bin/eog\nadded=1\n"
+              "ncvrtPath=\nscanimagePath=\nscanMode=0\nscanRes=\nScanToViewer=0\n\n[Added]\nkey=value\n\n"
+              "[Window]\nBottom=" +
+                  std::to_string(bottom) + "\nLeft=" + std::to_string(left) + "\n");
 }
 
 TEST(SettingsFileTest, FailedWriteKeepsTheWindowOpenAndTheNextCloseWritesAllNine)

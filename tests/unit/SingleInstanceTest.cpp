@@ -1,0 +1,325 @@
+#include "SingleInstance.h"
+
+#include "ScanFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kOtherUser = 65534;
+const std::string kName = "QUORIX-LOCK-TEST";
+
+std::string Uid()
+{
+    return std::to_string(::getuid());
+}
+
+// The process's standard error goes into a file while the object lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() : file_(std::tmpfile()), saved_(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        ::dup2(::fileno(file_), STDERR_FILENO);
+    }
+    ~StandardErrorCapture()
+    {
+        Restore();
+        std::fclose(file_);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    std::string Text()
+    {
+        Restore();
+        std::string text;
+        std::rewind(file_);
+        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_))
+            text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    void Restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    std::FILE* file_;
+    int saved_;
+};
+
+// A fresh runtime folder and temporary folder, named by XDG_RUNTIME_DIR and
+// TMPDIR while the object lives.
+class Places {
+public:
+    Places()
+    {
+        EXPECT_TRUE(root_.isValid());
+        EXPECT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("run")));
+        EXPECT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("tmp")));
+        ::chmod(Runtime().c_str(), 0700);
+        environment_.Set("XDG_RUNTIME_DIR", Runtime());
+        environment_.Set("TMPDIR", Temporary());
+    }
+
+    std::string Root() const { return root_.path().toStdString(); }
+    std::string Runtime() const { return Root() + "/run"; }
+    std::string Temporary() const { return Root() + "/tmp"; }
+    std::string PerUserFolder() const { return Temporary() + "/quorix-" + Uid(); }
+    std::string LockIn(const std::string& folder) const { return folder + "/" + kName + "-" + Uid() + ".lock"; }
+    std::string SocketIn(const std::string& folder) const { return folder + "/" + kName + "-" + Uid() + ".socket"; }
+
+    ScopedEnvironment& Environment() { return environment_; }
+
+private:
+    QTemporaryDir root_;
+    ScopedEnvironment environment_;
+};
+
+// One copy of the program as the single-copy test sees it, with what it
+// wrote to standard error while it was made.
+struct Copy {
+    std::unique_ptr<SingleInstance> instance;
+    std::string errorOutput;
+    int raiseRequests = 0;
+};
+
+std::unique_ptr<Copy> StartCopy()
+{
+    auto copy = std::make_unique<Copy>();
+    StandardErrorCapture capture;
+    Copy* raw = copy.get();
+    copy->instance = std::make_unique<SingleInstance>([raw] { ++raw->raiseRequests; }, kName);
+    copy->errorOutput = capture.Text();
+    return copy;
+}
+
+std::string FileText(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(unreadable)";
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+QStringList Entries(const std::string& folder)
+{
+    return QDir(QString::fromStdString(folder))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A copy that could not make the lock runs alone and says why in one line,
+// naming the place and the reason; it listens on no socket, so it cannot
+// take one away from a copy that does hold the lock.
+void ExpectRunsAloneSaying(const Copy& copy, const std::string& place, const std::string& reason)
+{
+    EXPECT_TRUE(copy.instance->IsFirst());
+    const std::string& problem = copy.instance->Problem();
+    EXPECT_NE(problem.find(place + ": " + reason), std::string::npos) << problem;
+    EXPECT_NE(problem.find("running as the only copy"), std::string::npos) << problem;
+    EXPECT_EQ(copy.errorOutput, QCoreApplication::applicationName().toStdString() + ": " + problem + "\n");
+}
+
+TEST(SingleInstanceTest, ASecondCopyOfTheSameUserFindsTheFirstAndAsksItToRaise)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Places&)> runtimeDir;
+        bool inRuntimeDir;
+    };
+    const std::vector<Case> cases = {
+        {"XDG_RUNTIME_DIR names a folder", [](Places&) {}, true},
+        {"no XDG_RUNTIME_DIR", [](Places& places) { places.Environment().Unset("XDG_RUNTIME_DIR"); }, false},
+        {"an empty XDG_RUNTIME_DIR", [](Places& places) { places.Environment().Set("XDG_RUNTIME_DIR", ""); },
+         false},
+        {"a relative XDG_RUNTIME_DIR", [](Places& places) { places.Environment().Set("XDG_RUNTIME_DIR", "run"); },
+         false},
+        {"an XDG_RUNTIME_DIR that is missing",
+         [](Places& places) { places.Environment().Set("XDG_RUNTIME_DIR", places.Root() + "/missing"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Places places;
+        c.runtimeDir(places);
+        const std::string folder = c.inRuntimeDir ? places.Runtime() : places.PerUserFolder();
+
+        const std::unique_ptr<Copy> first = StartCopy();
+        EXPECT_TRUE(first->instance->IsFirst());
+        EXPECT_EQ(first->instance->Problem(), "");
+        EXPECT_EQ(first->errorOutput, "");
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(places.LockIn(folder))).isFile());
+        struct stat status {};
+        ASSERT_EQ(::lstat(folder.c_str(), &status), 0);
+        if (!c.inRuntimeDir) {
+            EXPECT_EQ(status.st_mode & 07777, 0700u);
+        }
+
+        const std::unique_ptr<Copy> second = StartCopy();
+        EXPECT_FALSE(second->instance->IsFirst());
+        EXPECT_EQ(second->instance->Problem(), "");
+        EXPECT_EQ(second->errorOutput, "");
+        second->instance->AskFirstToRaise();
+        EXPECT_TRUE(QTest::qWaitFor([&first] { return first->raiseRequests == 1; }));
+        EXPECT_EQ(second->raiseRequests, 0);
+    }
+}
+
+TEST(SingleInstanceTest, SomethingElseAtTheLocksNameLetsTheCopyRunAloneAndStaysUntouched)
+{
+    struct Case {
+        const char* what;
+        const char* reason;
+        bool symbolicLink;
+        std::function<void(const std::string& lock, const std::string& target)> plant;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", "Is a directory", false,
+         [](const std::string& lock, const std::string&) { ASSERT_EQ(::mkdir(lock.c_str(), 0700), 0); }},
+        {"a named pipe", "it is not a regular file", false,
+         [](const std::string& lock, const std::string&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+        {"a link to a file", "it is a symbolic link", true,
+         [](const std::string& lock, const std::string& target) {
+             WriteFile(target, "someone else's file\n");
+             ASSERT_EQ(::symlink(target.c_str(), lock.c_str()), 0);
+         }},
+        {"a link to nothing", "it is a symbolic link", true,
+         [](const std::string& lock, const std::string& target) {
+             ASSERT_EQ(::symlink(target.c_str(), lock.c_str()), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Places places;
+        const std::string lock = places.LockIn(places.Runtime());
+        const std::string target = places.Root() + "/target";
+        c.plant(lock, target);
+        const bool targetExisted = Exists(target);
+
+        const std::unique_ptr<Copy> copy = StartCopy();
+        ExpectRunsAloneSaying(*copy, lock, c.reason);
+        EXPECT_FALSE(Exists(places.SocketIn(places.Runtime())));
+        EXPECT_EQ(Exists(target), targetExisted) << "a link is never followed";
+        if (targetExisted) {
+            EXPECT_EQ(FileText(target), "someone else's file\n");
+            const TDescriptor held(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+            EXPECT_EQ(::flock(held.Get(), LOCK_EX | LOCK_NB), 0) << "the link's target is not locked";
+        }
+        EXPECT_EQ(c.symbolicLink, QFileInfo(QString::fromStdString(lock)).isSymLink());
+
+        const std::unique_ptr<Copy> another = StartCopy();
+        EXPECT_TRUE(another->instance->IsFirst()) << "a lock that cannot be made is no copy running";
+    }
+}
+
+TEST(SingleInstanceTest, ARuntimeFolderThatTakesNoFileLetsTheCopyRunAlone)
+{
+    Places places;
+    OpenToEveryone(places.Root());
+    ASSERT_EQ(::chmod(places.Runtime().c_str(), 0555), 0);
+    OrdinaryUser user;
+    ASSERT_TRUE(user.Ok());
+
+    const std::unique_ptr<Copy> copy = StartCopy();
+    ExpectRunsAloneSaying(*copy, places.Runtime() + "/" + kName + "-" + Uid() + ".lock", "Permission denied");
+    EXPECT_EQ(Entries(places.Runtime()), QStringList());
+}
+
+TEST(SingleInstanceTest, AnotherUsersFileAtTheLocksNameIsNotTaken)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    Places places;
+    const std::string lock = places.LockIn(places.Runtime());
+    WriteFile(lock, "");
+    ASSERT_EQ(::chown(lock.c_str(), kOtherUser, kOtherUser), 0);
+
+    const std::unique_ptr<Copy> copy = StartCopy();
+    ExpectRunsAloneSaying(*copy, lock, "it belongs to user " + std::to_string(kOtherUser));
+    struct stat status {};
+    ASSERT_EQ(::stat(lock.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kOtherUser);
+    EXPECT_EQ(Entries(places.Runtime()), QStringList(QString::fromStdString(kName + "-" + Uid() + ".lock")));
+}
+
+TEST(SingleInstanceTest, APerUserFolderThatIsNotPrivateIsNotUsed)
+{
+    struct Case {
+        const char* what;
+        const char* reason;
+        std::function<void(const Places&)> plant;
+    };
+    const std::vector<Case> cases = {
+        {"a folder open to others", "its mode is 0755, not 0700",
+         [](const Places& places) {
+             ASSERT_EQ(::mkdir(places.PerUserFolder().c_str(), 0700), 0);
+             ASSERT_EQ(::chmod(places.PerUserFolder().c_str(), 0755), 0);
+         }},
+        {"a link to a private folder", "it is a symbolic link, not a folder",
+         [](const Places& places) {
+             const std::string elsewhere = places.Root() + "/elsewhere";
+             ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+             ASSERT_EQ(::symlink(elsewhere.c_str(), places.PerUserFolder().c_str()), 0);
+         }},
+        {"a file", "it is not a folder", [](const Places& places) { WriteFile(places.PerUserFolder(), ""); }},
+        {"no temporary folder", "the temporary folder does not exist",
+         [](const Places& places) {
+             ASSERT_TRUE(QDir(QString::fromStdString(places.Temporary())).removeRecursively());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Places places;
+        places.Environment().Unset("XDG_RUNTIME_DIR");
+        c.plant(places);
+
+        const std::unique_ptr<Copy> copy = StartCopy();
+        ExpectRunsAloneSaying(*copy, places.PerUserFolder(), c.reason);
+        EXPECT_FALSE(Exists(places.LockIn(places.PerUserFolder())));
+        EXPECT_EQ(Entries(places.Root() + "/elsewhere"), QStringList());
+    }
+}
+
+TEST(SingleInstanceTest, APerUserFolderOfAnotherUserIsNotUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    Places places;
+    places.Environment().Unset("XDG_RUNTIME_DIR");
+    ASSERT_EQ(::mkdir(places.PerUserFolder().c_str(), 0700), 0);
+    ASSERT_EQ(::chown(places.PerUserFolder().c_str(), kOtherUser, kOtherUser), 0);
+
+    const std::unique_ptr<Copy> copy = StartCopy();
+    ExpectRunsAloneSaying(*copy, places.PerUserFolder(), "it belongs to user " + std::to_string(kOtherUser));
+    EXPECT_EQ(Entries(places.PerUserFolder()), QStringList());
+}
+
+}
