@@ -5,8 +5,55 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
+
+// The window manager's frame is not known before the box is on the screen;
+// this leaves room for a title bar and borders.
+constexpr int kFrameAllowance = 64;
+
+// The text with its middle left out: the first line, which says what
+// happened, a "..." line, and about the last `tail` characters, from the
+// start of a line where they hold one.
+QString WithMiddleLeftOut(const QString& text, qsizetype tail)
+{
+    const qsizetype firstLineEnd = text.indexOf(QLatin1Char('\n'));
+    const QString head = firstLineEnd < 0 ? QString() : text.left(firstLineEnd) + QLatin1Char('\n');
+    const QString rest = firstLineEnd < 0 ? text : text.mid(firstLineEnd + 1);
+    QString end = rest.right(tail);
+    const qsizetype lineStart = end.indexOf(QLatin1Char('\n'));
+    if (end.size() < rest.size() && lineStart >= 0)
+        end = end.mid(lineStart + 1);
+    return head + QStringLiteral("...\n") + end;
+}
+
+// A message box that is never taller than the screen's free area. Its own
+// sizing follows the text, however long; a text that makes it too tall loses
+// lines from its middle until it fits.
+class FittingMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        FitOnScreen();
+    }
+
+private:
+    void FitOnScreen()
+    {
+        const int room = screen()->availableGeometry().height() - kFrameAllowance;
+        const QString full = text();
+        qsizetype tail = full.size();
+        while (height() > room && tail > 0) {
+            tail = tail * 3 / 4;
+            setText(WithMiddleLeftOut(full, tail));
+        }
+    }
+};
 
 QMessageBox::Icon IconFor(TMsgDlgType kind)
 {
@@ -50,8 +97,8 @@ const ButtonSpec kButtons[] = {
 
 TMsgDlgResult ShowMessageBox(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons)
 {
-    QMessageBox box(IconFor(kind), TitleFor(kind), DisplayText(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    FittingMessageBox box(IconFor(kind), TitleFor(kind), DisplayText(text), QMessageBox::NoButton,
+                          QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QAbstractButton*, TMsgDlgResult>> added;
     for (const ButtonSpec& spec : kButtons) {
