@@ -7,11 +7,16 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 // The window manager's frame is not known before the box is on the screen;
 // this leaves room for a title bar and borders.
 constexpr int kFrameAllowance = 64;
+// More than any screen shows in a box. A longer text is cut before the box
+// lays it out, which would take seconds for a text of megabytes.
+constexpr qsizetype kLongestText = 16384;
 
 // The text with its middle left out: the first line, which says what
 // happened, a "..." line, and about the last `tail` characters, from the
@@ -48,8 +53,9 @@ private:
         const int room = screen()->availableGeometry().height() - kFrameAllowance;
         const QString full = text();
         qsizetype tail = full.size();
+        // The first cut is in proportion to the excess; each further one takes a quarter more.
         while (height() > room && tail > 0) {
-            tail = tail * 3 / 4;
+            tail = std::min(tail * 3 / 4, tail * room / height());
             setText(WithMiddleLeftOut(full, tail));
         }
     }
@@ -97,8 +103,10 @@ const ButtonSpec kButtons[] = {
 
 TMsgDlgResult ShowMessageBox(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons)
 {
-    FittingMessageBox box(IconFor(kind), TitleFor(kind), DisplayText(text), QMessageBox::NoButton,
-                          QApplication::activeWindow());
+    QString shown = DisplayText(text);
+    if (shown.size() > kLongestText)
+        shown = WithMiddleLeftOut(shown, kLongestText);
+    FittingMessageBox box(IconFor(kind), TitleFor(kind), shown, QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QAbstractButton*, TMsgDlgResult>> added;
     for (const ButtonSpec& spec : kButtons) {

@@ -63,7 +63,7 @@ private:
     // A folder in front of the pattern is opened first.
     void ShowMatching(const QString& typed)
     {
-        const int slash = typed.lastIndexOf(QLatin1Char('/'));
+        const qsizetype slash = typed.lastIndexOf(QLatin1Char('/'));
         if (slash >= 0)
             setDirectory(directory().absoluteFilePath(typed.left(slash + 1)));
         const QString pattern = typed.mid(slash + 1);
