@@ -110,7 +110,9 @@ std::string Shortened(const std::string& line)
 
 std::string NotShownLine(std::size_t lines)
 {
-    return lines == 1 ? "(1 earlier line is not shown.)" : "(" + std::to_string(lines) + " earlier lines are not shown.)";
+    if (lines == 1)
+        return "(1 earlier line is not shown.)";
+    return "(" + std::to_string(lines) + " earlier lines are not shown.)";
 }
 
 }

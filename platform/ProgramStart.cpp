@@ -340,7 +340,8 @@ TExecResult RunAndWait(const TArgv& argv, const TProgramRun& run)
     if (pid < 0)
         return StartFailed(errno);
     if (pid == 0)
-        ExecInChild(argv, run.outputSink ? output.WriteEnd() : run.standardOutput, errors.WriteEnd(), report.WriteEnd());
+        ExecInChild(argv, run.outputSink ? output.WriteEnd() : run.standardOutput, errors.WriteEnd(),
+                    report.WriteEnd());
     report.CloseWriteEnd();
     errors.CloseWriteEnd();
     output.CloseWriteEnd();
@@ -352,7 +353,8 @@ TExecResult RunAndWait(const TArgv& argv, const TProgramRun& run)
     }
     TOutputTail errorTail(kErrorOutputKept);
     std::vector<TStream> streams;
-    streams.push_back({errors.ReadEnd(), [&errorTail](const char* data, std::size_t size) { errorTail.Append(data, size); }});
+    streams.push_back(
+        {errors.ReadEnd(), [&errorTail](const char* data, std::size_t size) { errorTail.Append(data, size); }});
     if (run.outputSink)
         streams.push_back({output.ReadEnd(), run.outputSink});
     result.exitStatus = CollectUntilEnd(pid, streams);

@@ -366,8 +366,9 @@ TEST(MessageTexts, AFailureShowsTheLastTwentyLinesOfErrorOutput)
 
 TEST(MessageTexts, AnOutputFailureNamesTheFileAndTheReason)
 {
-    EXPECT_EQ(OutputFailedText("The scan failed",
-                               {TOutputFailure::TStage::Create, "/home/ann/missing/scan.pnm", "No such file or directory"}),
+    const TOutputFailure missingFolder {TOutputFailure::TStage::Create, "/home/ann/missing/scan.pnm",
+                                        "No such file or directory"};
+    EXPECT_EQ(OutputFailedText("The scan failed", missingFolder),
               "The scan failed: the output file could not be created:\r/home/ann/missing/scan.pnm\r"
               "No such file or directory\rNothing was scanned.");
     EXPECT_EQ(OutputFailedText("The scan failed",

@@ -65,7 +65,8 @@ TEST(MessageBoxTest, NoBoxIsTallerThanTheScreen)
         EXPECT_LT(shown.text.size(), static_cast<qsizetype>(c.text.size()));
         EXPECT_TRUE(shown.text.contains(QStringLiteral("...")));
         if (c.text.find('\r') != std::string::npos) {
-            EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Something failed.\n"))) << shown.text.left(40).toStdString();
+            EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Something failed.\n")))
+                << shown.text.left(40).toStdString();
         }
         if (!c.lastLine.isEmpty()) {
             EXPECT_TRUE(shown.text.endsWith(QLatin1Char('\n') + c.lastLine)) << shown.text.right(40).toStdString();

@@ -450,7 +450,8 @@ ModalAnswer::Action TypeInFolder(const std::string& folder, const std::string& t
         } else if (dialog) {
             *typedOnce = true;
             dialog->setDirectory(QString::fromStdString(folder));
-            QTimer::singleShot(0, dialog, [dialog, typed] { TypeAndPressReturn(dialog, QString::fromStdString(typed)); });
+            QTimer::singleShot(0, dialog,
+                               [dialog, typed] { TypeAndPressReturn(dialog, QString::fromStdString(typed)); });
         } else {
             ModalAnswer::Accept()(modal);
         }
@@ -598,7 +599,8 @@ TEST_F(ScanCommandsTest, ALongErrorOutputShowsItsLastLinesInABoxThatFitsTheScree
         ModalAnswer::Accept()));
     Form()->DOSCAN('P');
 
-    std::string expected = "The preview failed: scanimage ended with exit status 1.\n(380 earlier lines are not shown.)";
+    std::string expected =
+        "The preview failed: scanimage ended with exit status 1.\n(380 earlier lines are not shown.)";
     for (int i = 381; i <= 400; ++i)
         expected += "\nscanimage: complaint " + std::to_string(i);
     EXPECT_EQ(answer.Titles(), QStringList {QStringLiteral("Error")});

@@ -294,7 +294,9 @@ TEST(WindowSetupTest, PictureThatCannotBeLoadedEndsWindowCreation)
          "Invalid Bitmap format exception (EInvalidBitmap) occured"},
         {"a directory", [](const QDir& dir) { ASSERT_TRUE(dir.mkdir(QStringLiteral("Quorix.bmp"))); }, kOpenError},
         {"a named pipe",
-         [](const QDir& dir) { ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("Quorix.bmp"))), 0644), 0); },
+         [](const QDir& dir) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("Quorix.bmp"))).constData(), 0644), 0);
+         },
          kOpenError},
         {"a link to /dev/zero",
          [](const QDir& dir) {
