@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -40,10 +41,16 @@ TExecOutcome EXECPROGRAM(ShortString programName, ShortString argumentText, char
     const std::optional<TExecFlag> flag = FlagFor(runMode);
     if (!flag)
         return {};
-    const TExecResult result = DosExecPgm(*flag, BuildArgumentBlock(programName, argumentText), programName.str());
+    TExecResult result = DosExecPgm(*flag, BuildArgumentBlock(programName, argumentText), programName.str());
     if (result.returnCode != 0) {
         ShowMessageBox(FormatStartFailure(result.returnCode), TMsgDlgType::Information, mbOK);
         return {};
     }
-    return {true, result.exitStatus, result.errorOutput};
+    TExecOutcome outcome;
+    outcome.started = true;
+    outcome.exitStatus = result.exitStatus;
+    outcome.errorOutput = std::move(result.errorOutput);
+    outcome.errorLinesLeftOut = result.errorLinesLeftOut;
+    outcome.outputFailure = std::move(result.outputFailure);
+    return outcome;
 }

@@ -2,13 +2,18 @@
 #define QUORIX_FRONTEND_EXECPROGRAM_H
 
 #include "CountedString.h"
+#include "ProgramStart.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 struct TExecOutcome {
     bool started = false;     // the program (or command processor) was started
     int exitStatus = 0;       // for 'S': the exit status; 0 for 'A'
-    std::string errorOutput;  // for 'S': its standard error text
+    std::string errorOutput;  // for 'S': the end of its standard error text
+    std::size_t errorLinesLeftOut = 0;            // for 'S': the lines of standard error before errorOutput
+    std::optional<TOutputFailure> outputFailure;  // for 'S' of "cmd.exe": its redirection failed
 };
 
 // Starts a program with an argument text: 'S' waits for its end, 'A' returns

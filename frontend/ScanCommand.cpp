@@ -81,6 +81,40 @@ std::string WithoutTrailingNewlines(std::string text)
     return text;
 }
 
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        if (end == std::string::npos)
+            return lines;
+        start = end + 1;
+    }
+}
+
+// Cut between characters, not inside one: UTF-8 continuation bytes are 10xxxxxx.
+std::string Shortened(const std::string& line)
+{
+    if (line.size() <= kLongestErrorLine)
+        return line;
+    std::size_t cut = kLongestErrorLine;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return line.substr(0, cut) + "...";
+}
+
+std::string NotShownLine(std::size_t lines)
+{
+    if (lines == 1)
+        return "(1 earlier line is not shown.)";
+    return "(" + std::to_string(lines) + " earlier lines are not shown.)";
+}
+
 }
 
 std::string ModeText(std::int32_t itemIndex)
@@ -174,11 +208,24 @@ std::string ScanCompletedText(const std::string& outputFile)
 }
 
 std::string RunFailedText(const std::string& what, const std::string& program, int exitStatus,
-                          const std::string& errorOutput)
+                          const std::string& errorOutput, std::size_t linesLeftOut)
 {
     std::string text = what + ": " + program + " ended with exit status " + std::to_string(exitStatus) + ".";
     const std::string details = WithoutTrailingNewlines(errorOutput);
-    if (!details.empty())
-        text += "\r" + details;
+    const std::vector<std::string> lines = details.empty() ? std::vector<std::string>() : LinesOf(details);
+    const std::size_t first = lines.size() > kErrorLinesShown ? lines.size() - kErrorLinesShown : 0;
+    if (linesLeftOut + first > 0)
+        text += "\r" + NotShownLine(linesLeftOut + first);
+    for (std::size_t i = first; i < lines.size(); ++i)
+        text += "\r" + Shortened(lines[i]);
     return text;
+}
+
+std::string OutputFailedText(const std::string& what, const TOutputFailure& failure)
+{
+    if (failure.stage == TOutputFailure::TStage::Create)
+        return what + ": the output file could not be created:\r" + failure.file + "\r" + failure.reason
+            + "\rNothing was scanned.";
+    return what + ": the output file could not be saved:\r" + failure.file + "\r" + failure.reason
+        + "\rAn earlier file of that name is left unchanged.";
 }

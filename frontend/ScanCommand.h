@@ -2,6 +2,7 @@
 #define QUORIX_FRONTEND_SCANCOMMAND_H
 
 #include "AreaGeometry.h"
+#include "ProgramStart.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,11 @@
 inline constexpr std::size_t kRunnerLineLimit = 255;
 // A path the program keeps is a counted string.
 inline constexpr std::size_t kPathLimit = 255;
+
+// A failure box shows the end of a program's error output, in lines of a
+// bounded length, so that the box fits on the screen.
+inline constexpr std::size_t kErrorLinesShown = 20;
+inline constexpr std::size_t kLongestErrorLine = 120;
 
 inline constexpr char kPreviewPnm[] = "preview.pnm";
 inline constexpr char kPreviewBmp[] = "preview.bmp";
@@ -72,8 +78,15 @@ std::string DirectoryToEnter(const std::string& directoryPart);
 // The box after a scan without the viewer.
 std::string ScanCompletedText(const std::string& outputFile);
 // The box after a run that ended with a non-zero status: what failed, the
-// program, its status and what it wrote to its error output.
+// program, its status and the last kErrorLinesShown lines that it wrote to its
+// error output, each cut to kLongestErrorLine bytes, after a line that says
+// how many lines before them are not shown (linesLeftOut of them were never
+// kept).
 std::string RunFailedText(const std::string& what, const std::string& program, int exitStatus,
-                          const std::string& errorOutput);
+                          const std::string& errorOutput, std::size_t linesLeftOut = 0);
+// The box after the output file of a run could not be created (nothing was
+// scanned) or could not be saved (an earlier file stays as it was): the file
+// and the system's reason.
+std::string OutputFailedText(const std::string& what, const TOutputFailure& failure);
 
 #endif

@@ -89,20 +89,24 @@ bool CreateWorkDirectory(const std::string& workDir)
     return true;
 }
 
-// True when scanimage ran and succeeded; every other outcome has been shown.
-bool RunScanimage(const std::string& commandText, const std::string& workDir, const std::string& request)
+// True when scanimage ran and succeeded, and its output was saved; every other
+// outcome has been shown.
+bool RunScanimage(const std::string& commandText, const std::string& runDir, const std::string& request)
 {
-    if (!CreateWorkDirectory(workDir))
-        return false;
     TExecOutcome outcome;
     {
-        TDirectoryVisit visit(workDir, Quorix.startDir.str());
+        TDirectoryVisit visit(runDir, Quorix.startDir.str());
         outcome = EXECPROGRAM(kCommandProcessorName, commandText, 'S');
     }
     if (!outcome.started)
         return false;
+    if (outcome.outputFailure) {
+        ReportFailure(OutputFailedText(request, *outcome.outputFailure));
+        return false;
+    }
     if (outcome.exitStatus != 0) {
-        ReportFailure(RunFailedText(request, "scanimage", outcome.exitStatus, outcome.errorOutput));
+        ReportFailure(RunFailedText(request, "scanimage", outcome.exitStatus, outcome.errorOutput,
+                                    outcome.errorLinesLeftOut));
         return false;
     }
     return true;
@@ -123,7 +127,7 @@ bool ConvertPreview(const std::string& argumentText)
         return false;
     if (outcome.exitStatus != 0) {
         ReportFailure(RunFailedText("The preview could not be converted", "nconvert", outcome.exitStatus,
-                                    outcome.errorOutput));
+                                    outcome.errorOutput, outcome.errorLinesLeftOut));
         return false;
     }
     return true;
@@ -138,6 +142,8 @@ void Preview(TForm1& form, const std::optional<std::string>& workDir)
     const TCheckedText bmp = WorkFilePath(*workDir, kPreviewBmp);
     const TCheckedText convert = ConvertArgumentText(Quorix.ncvrtPath.str(), *workDir);
     if (!AllUsable({&command, &pnm, &bmp, &convert}))
+        return;
+    if (!CreateWorkDirectory(*workDir))
         return;
     DeleteIfPresent(pnm.text);
     DeleteIfPresent(bmp.text);
@@ -173,16 +179,19 @@ TScanOptions ScanOptionsOf(TForm1& form, const std::string& outputFile)
     return options;
 }
 
-void Scan(TForm1& form, const std::optional<std::string>& workDir)
+// A scan writes only the chosen file, named by its full path: it needs no
+// work folder, and runs with scanimage's own folder current.
+void Scan(TForm1& form)
 {
-    if (!AskForOutputFile(*form.SaveDialog1) || !HaveWorkDirectory(workDir))
+    if (!AskForOutputFile(*form.SaveDialog1))
         return;
     const std::string outputFile = form.SaveDialog1->FileName;
     const TCheckedText command = ScanCommandText(ScanOptionsOf(form, outputFile));
     const bool toViewer = form.ViewerCheckBox->Checked();
     const TCheckedText viewerArgument =
         toViewer ? ViewerArgumentText(Quorix.ViewPath.str(), outputFile) : TCheckedText {};
-    if (!AllUsable({&command, &viewerArgument}) || !RunScanimage(command.text, *workDir, "The scan failed"))
+    if (!AllUsable({&command, &viewerArgument})
+        || !RunScanimage(command.text, DirectoryPart(Quorix.scanimagePath.str()), "The scan failed"))
         return;
     if (toViewer)
         EXECPROGRAM(Quorix.ViewPath, viewerArgument.text, 'A');
@@ -199,7 +208,7 @@ void TForm1::DOSCAN(char kind)
     if (kind == 'P')
         Preview(*this, workDir);
     else if (kind == 'S')
-        Scan(*this, workDir);
+        Scan(*this);
 }
 
 void TForm1::SCANBUTTONONCLICK(TObject*)

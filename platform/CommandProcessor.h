@@ -1,6 +1,10 @@
 #ifndef QUORIX_PLATFORM_COMMANDPROCESSOR_H
 #define QUORIX_PLATFORM_COMMANDPROCESSOR_H
 
+#include "ProgramStart.h"
+
+#include <cstddef>
+#include <optional>
 #include <string>
 
 // The program name that selects the built-in command processor.
@@ -8,18 +12,26 @@ inline constexpr char kCommandProcessorName[] = "cmd.exe";
 
 struct TCommandResult {
     int exitStatus = 0;
-    std::string errorOutput;
+    std::string errorOutput;             // the end of it, as TExecResult keeps it
+    std::size_t errorLinesLeftOut = 0;
+    std::optional<TOutputFailure> outputFailure;
 };
 
 // Runs a command line: words, double quotes, an unquoted ">" redirecting
 // standard output into the next word, and nothing else interpreted. The first
 // word is run with the rest as arguments, searched in PATH when it has no "/",
 // in the current directory with the caller's environment. The redirection is
-// atomic: the output goes into a temporary file beside the target, renamed
-// over it only on exit status 0 and removed otherwise.
+// atomic: the command processor reads the program's standard output from a
+// pipe into a temporary file beside the target (TFileReplacement), which
+// replaces the target only when the program ended with status 0 and every
+// write succeeded. A write that fails stops the writing, but the pipe is read
+// on, so that the program runs to its normal end.
 // Status: the program's; 127 with "<name>: not found" or 126 with
 // "<name>: <reason>" when it cannot be started; 2 for a malformed command
-// line; 1 when the output file cannot be made or put in place.
+// line; 1 when the output file cannot be created, written or put in place
+// (the program's own status when it failed too). An output failure is
+// described in outputFailure and, as "<file>: <reason>", in the error output;
+// when the file cannot be created, the program is not started.
 TCommandResult RunCommandLine(const std::string& commandLine);
 
 // Runs the argument text that the command processor receives: "/c " followed

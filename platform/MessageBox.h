@@ -12,7 +12,9 @@ enum class TMsgDlgResult { None, OK, Cancel, Yes, No };
 
 // The platform's modal message box. The information kind is titled
 // "Information"; its one OK button reads "~Ok". A lone carriage return in the
-// text is a line break. Returns the button the user pressed.
+// text is a line break. The box is never taller than the screen's free area:
+// a text too long for it loses lines from its middle, where a "..." line
+// stands for them. Returns the button the user pressed.
 TMsgDlgResult ShowMessageBox(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons);
 
 #endif

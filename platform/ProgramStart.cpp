@@ -2,6 +2,7 @@
 
 #include "ArgumentSplit.h"
 #include "CommandProcessor.h"
+#include "OutputTail.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,9 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,8 +42,11 @@ private:
 class TPipe {
 public:
     // Both ends close on exec: a program gets only the descriptors that its child sets up on purpose.
-    TPipe()
+    // An unwanted pipe is made without ends.
+    explicit TPipe(bool wanted = true)
     {
+        if (!wanted)
+            return;
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) {
             error_ = errno;
@@ -51,6 +58,12 @@ public:
 
     int Error() const { return error_; }
     int ReadEnd() const { return readEnd_ ? readEnd_->Get() : -1; }
+    // Only the reading side: the program's writes must block as they always do.
+    bool MakeReadEndNonBlocking()
+    {
+        const int flags = ::fcntl(ReadEnd(), F_GETFL);
+        return flags >= 0 && ::fcntl(ReadEnd(), F_SETFL, flags | O_NONBLOCK) == 0;
+    }
     int WriteEnd() const { return writeEnd_ ? writeEnd_->Get() : -1; }
     void CloseWriteEnd() { writeEnd_.reset(); }
 
@@ -127,20 +140,13 @@ int ReadStartError(int reportFd)
     return got == sizeof error ? error : 0;
 }
 
-// Reads to the end, so that a program that writes much is never blocked on a full pipe.
-std::string DrainKeepingFirst(int fd, std::size_t keep)
+int EndStatus(int status)
 {
-    std::string kept;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return kept;
-        if (kept.size() < keep)
-            kept.append(buffer, std::min(static_cast<std::size_t>(n), keep - kept.size()));
-    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
 }
 
 // -1 when the end status cannot be learnt: it must not pass for success.
@@ -151,11 +157,7 @@ int WaitForEnd(pid_t pid)
         if (errno != EINTR)
             return -1;
     }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return -1;
+    return EndStatus(status);
 }
 
 // A front end started without standard streams may have got a pipe as descriptor 0, 1 or 2;
@@ -193,26 +195,171 @@ void RestoreSignals()
     ::_exit(127);
 }
 
-TExecResult RunAndWait(const TArgv& argv, int standardOutput)
+// One output pipe of a waited program, and where its bytes go.
+struct TStream {
+    int fd;
+    TOutputSink deliver;
+    bool open = true;
+};
+
+constexpr std::size_t kReadChunk = 65536;
+
+// Reads once what the pipe holds; false once the stream has ended.
+bool ReadOnce(TStream& stream, std::vector<char>& buffer)
+{
+    for (;;) {
+        const ssize_t n = ::read(stream.fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            return true;
+        if (n <= 0)
+            return false;
+        stream.deliver(buffer.data(), static_cast<std::size_t>(n));
+        return true;
+    }
+}
+
+// What the pipe holds at this moment and not a byte more: a process that the
+// program left behind may hold it open and go on writing for ever.
+void TakeWhatIsThere(TStream& stream, std::vector<char>& buffer)
+{
+    int pending = 0;
+    if (::ioctl(stream.fd, FIONREAD, &pending) != 0)
+        return;
+    while (pending > 0) {
+        const ssize_t n = ::read(stream.fd, buffer.data(), std::min(buffer.size(), static_cast<std::size_t>(pending)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        stream.deliver(buffer.data(), static_cast<std::size_t>(n));
+        pending -= static_cast<int>(n);
+    }
+}
+
+// Close-on-exec, as every pidfd is.
+int OpenPidFd(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+// The end of a started program. A pidfd makes the end an event that poll
+// sees beside the pipes; where the kernel has none, the end is looked for
+// after each poll, which then wakes at short intervals.
+class TProgramEnd {
+public:
+    explicit TProgramEnd(pid_t pid) : pid_(pid), pidfd_(OpenPidFd(pid)) {}
+
+    int PollDescriptor() const { return pidfd_.Get(); }
+    int PollTimeout() const { return pidfd_.Get() >= 0 ? -1 : kLookAgainMs; }
+
+    // The exit status once the program has ended; it is then reaped.
+    std::optional<int> Ended(bool pidfdReady) const
+    {
+        if (pidfd_.Get() >= 0)
+            return pidfdReady ? std::optional<int>(WaitForEnd(pid_)) : std::nullopt;
+        int status = 0;
+        pid_t found = 0;
+        do
+            found = ::waitpid(pid_, &status, WNOHANG);
+        while (found < 0 && errno == EINTR);
+        if (found == 0)
+            return std::nullopt;
+        return found == pid_ ? EndStatus(status) : -1;
+    }
+
+private:
+    static constexpr int kLookAgainMs = 50;
+
+    pid_t pid_;
+    TDescriptor pidfd_;
+};
+
+// Reads the pipes while the program runs, so that a program that writes much
+// is never blocked on a full pipe, until the program itself has ended.
+int CollectUntilEnd(pid_t pid, std::vector<TStream>& streams)
+{
+    const TProgramEnd end(pid);
+    std::vector<char> buffer(kReadChunk);
+    for (;;) {
+        std::vector<pollfd> watched;
+        for (const TStream& stream : streams) {
+            if (stream.open)
+                watched.push_back({stream.fd, POLLIN, 0});
+        }
+        if (end.PollDescriptor() >= 0)
+            watched.push_back({end.PollDescriptor(), POLLIN, 0});
+        if (watched.empty())
+            return WaitForEnd(pid);
+        if (::poll(watched.data(), watched.size(), end.PollTimeout()) < 0) {
+            if (errno == EINTR)
+                continue;
+            return WaitForEnd(pid);
+        }
+        bool pidfdReady = false;
+        for (const pollfd& entry : watched) {
+            if (entry.revents == 0)
+                continue;
+            if (entry.fd == end.PollDescriptor()) {
+                pidfdReady = true;
+                continue;
+            }
+            for (TStream& stream : streams) {
+                if (stream.fd == entry.fd && !ReadOnce(stream, buffer))
+                    stream.open = false;
+            }
+        }
+        if (const std::optional<int> status = end.Ended(pidfdReady)) {
+            for (TStream& stream : streams) {
+                if (stream.open)
+                    TakeWhatIsThere(stream, buffer);
+            }
+            return *status;
+        }
+    }
+}
+
+TExecResult RunAndWait(const TArgv& argv, const TProgramRun& run)
 {
     TPipe report;
     TPipe errors;
-    if (report.Error() || errors.Error())
-        return StartFailed(report.Error() ? report.Error() : errors.Error());
+    TPipe output(static_cast<bool>(run.outputSink));
+    for (const TPipe* pipe : {&report, &errors, &output}) {
+        if (pipe->Error())
+            return StartFailed(pipe->Error());
+    }
+    if (!errors.MakeReadEndNonBlocking() || (run.outputSink && !output.MakeReadEndNonBlocking()))
+        return StartFailed(errno);
     const pid_t pid = ::fork();
     if (pid < 0)
         return StartFailed(errno);
     if (pid == 0)
-        ExecInChild(argv, standardOutput, errors.WriteEnd(), report.WriteEnd());
+        ExecInChild(argv, run.outputSink ? output.WriteEnd() : run.standardOutput, errors.WriteEnd(),
+                    report.WriteEnd());
     report.CloseWriteEnd();
     errors.CloseWriteEnd();
+    output.CloseWriteEnd();
     TExecResult result;
     result.returnCode = ReadStartError(report.ReadEnd());
-    if (result.returnCode == 0)
-        result.errorOutput = DrainKeepingFirst(errors.ReadEnd(), kErrorOutputKept);
-    const int status = WaitForEnd(pid);
-    if (result.returnCode == 0)
-        result.exitStatus = status;
+    if (result.returnCode != 0) {
+        WaitForEnd(pid);
+        return result;
+    }
+    TOutputTail errorTail(kErrorOutputKept);
+    std::vector<TStream> streams;
+    streams.push_back(
+        {errors.ReadEnd(), [&errorTail](const char* data, std::size_t size) { errorTail.Append(data, size); }});
+    if (run.outputSink)
+        streams.push_back({output.ReadEnd(), run.outputSink});
+    result.exitStatus = CollectUntilEnd(pid, streams);
+    result.errorOutput = errorTail.Text();
+    result.errorLinesLeftOut = errorTail.LinesLeftOut();
     return result;
 }
 
@@ -259,10 +406,12 @@ TExecResult StartCommandProcessor(TExecFlag flag, const std::string& argumentTex
 {
     if (flag == TExecFlag::Async)
         return StartDetached([&argumentText](int reportFd) { RunCommandProcessorDetached(argumentText, reportFd); });
-    const TCommandResult run = RunCommandProcessor(argumentText);
+    TCommandResult run = RunCommandProcessor(argumentText);
     TExecResult result;
     result.exitStatus = run.exitStatus;
-    result.errorOutput = run.errorOutput;
+    result.errorOutput = std::move(run.errorOutput);
+    result.errorLinesLeftOut = run.errorLinesLeftOut;
+    result.outputFailure = std::move(run.outputFailure);
     return result;
 }
 
@@ -292,7 +441,7 @@ TExecResult StartProgram(TExecFlag flag, const TProgramRun& run)
 {
     const TArgv argv(run);
     if (flag == TExecFlag::Sync)
-        return RunAndWait(argv, run.standardOutput);
+        return RunAndWait(argv, run);
     const int standardOutput = run.standardOutput;
     return StartDetached([&argv, standardOutput](int reportFd) { ExecInChild(argv, standardOutput, -1, reportFd); });
 }

@@ -2,9 +2,62 @@
 
 #include "Exceptions.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QByteArray>
 #include <QImage>
+
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class TOpenFile {
+public:
+    // O_NONBLOCK: opening a pipe that no one writes to must not wait for a writer.
+    explicit TOpenFile(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~TOpenFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The file is judged by what was opened, not by its name, so that nothing can
+// be put in its place in between. A file that grows while it is read is cut
+// off at the limit and refused all the same.
+std::optional<QByteArray> ReadRegularFile(const std::string& name, std::int64_t limit)
+{
+    const TOpenFile file(name);
+    struct stat info {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit)
+        return std::nullopt;
+    QByteArray content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return content;
+        content.append(buffer, static_cast<qsizetype>(n));
+        if (content.size() > limit)
+            return std::nullopt;
+    }
+}
+
+}
 
 TBitmap::TBitmap() : image_(std::make_unique<QImage>()) {}
 
@@ -27,12 +80,11 @@ bool TBitmap::Empty() const
 
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
-    const QString name = QString::fromStdString(fileName);
-    QFile file(name);
-    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> content = ReadRegularFile(fileName, kLargestFile);
+    if (!content)
         throw EFOpenError(QUORIX_RAISE_ADDRESS());
     QImage loaded;
-    if (!loaded.loadFromData(file.readAll()))
+    if (!loaded.loadFromData(*content))
         throw EInvalidBitmap(QUORIX_RAISE_ADDRESS());
     *image_ = std::move(loaded);
     if (onChange_)

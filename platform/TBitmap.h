@@ -18,9 +18,15 @@ public:
     std::int32_t Height() const;
     bool Empty() const;
 
-    // LoadImageFile: replaces the picture with the one in the file. A file that
-    // cannot be opened raises EFOpenError, one that holds no readable picture
-    // EInvalidBitmap; either way the picture is left as it was.
+    // A picture file is read whole before it is decoded; a preview bitmap
+    // takes less than 1 MB.
+    static constexpr std::int64_t kLargestFile = 64 * 1024 * 1024;
+
+    // LoadImageFile: replaces the picture with the one in the file. Only a
+    // regular file of at most kLargestFile bytes is read: a file that cannot be
+    // opened, anything that is no regular file (a folder, a pipe, a device)
+    // and a larger file raise EFOpenError; a file that holds no readable
+    // picture raises EInvalidBitmap. Either way the picture is left as it was.
     void LoadFromFile(const std::string& fileName);
 
     const QImage& Image() const { return *image_; }

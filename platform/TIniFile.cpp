@@ -1,11 +1,11 @@
 #include "TIniFile.h"
 
 #include "Exceptions.h"
+#include "FileReplacement.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 #include <charconv>
@@ -215,21 +215,11 @@ std::optional<Lines> LoadLines(const QString& name)
     return ReadLines(name);
 }
 
-// QSaveFile writes a temporary file beside the target, syncs it to disk and
-// renames it over the target only when everything was written. The content
-// is flushed before the commit because the commit itself does not notice a
-// flush that was cut short (a full disk) and would rename the torn file.
 bool SaveLines(const QString& name, const Lines& lines)
 {
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    TFileReplacement file(QFile::encodeName(name).toStdString());
     const QByteArray content = JoinLines(lines);
-    if (file.write(content) != content.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return file.Open() && file.Write(content.constData(), static_cast<std::size_t>(content.size())) && file.Commit();
 }
 
 void RemoveIfEmpty(const QString& name)

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QJsonValue>
+#include <QLineEdit>
 #include <QSortFilterProxyModel>
 
 namespace {
@@ -25,6 +26,54 @@ protected:
         const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
         return info.isDir() || info.isExecutable();
     }
+};
+
+// Judges the name as the user typed it, before the dialog reads it as its
+// list syntax ("a" "b" for several files). A name with "*" or "?" is a
+// filter: the list then shows the matching files and the dialog stays open,
+// while the filter list keeps its choice. In a save dialog, a name with a
+// double quote is taken as typed, so that the caller sees it and can refuse
+// it, rather than a file that the dialog picked out of it.
+class TypedNameDialog : public QFileDialog {
+public:
+    explicit TypedNameDialog(QWidget* parent) : QFileDialog(parent) {}
+
+    // The name when it was taken as typed; empty otherwise.
+    const QString& TakenAsTyped() const { return takenAsTyped_; }
+
+    void accept() override
+    {
+        const QString typed = TypedText();
+        if (typed.contains(QLatin1Char('*')) || typed.contains(QLatin1Char('?'))) {
+            ShowMatching(typed);
+            return;
+        }
+        if (acceptMode() == AcceptSave && typed.contains(QLatin1Char('"'))) {
+            takenAsTyped_ = directory().absoluteFilePath(typed);
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QLineEdit* NameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    QString TypedText() const { return NameEdit() ? NameEdit()->text() : QString(); }
+
+    // A folder in front of the pattern is opened first.
+    void ShowMatching(const QString& typed)
+    {
+        const qsizetype slash = typed.lastIndexOf(QLatin1Char('/'));
+        if (slash >= 0)
+            setDirectory(directory().absoluteFilePath(typed.left(slash + 1)));
+        const QString pattern = typed.mid(slash + 1);
+        if (auto* files = findChild<QFileSystemModel*>())
+            files->setNameFilters({pattern});
+        if (NameEdit())
+            NameEdit()->setText(pattern);
+    }
+
+    QString takenAsTyped_;
 };
 
 struct FilterLine {
@@ -51,7 +100,7 @@ QString NameFilter(const FilterLine& line)
 
 std::uint32_t TOpenDialog::RunModal()
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    TypedNameDialog dialog(QApplication::activeWindow());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(QString::fromStdString(Title));
     dialog.resize(Width, Height);
@@ -71,7 +120,13 @@ std::uint32_t TOpenDialog::RunModal()
     if (!FileName.empty())
         dialog.selectFile(QString::fromStdString(FileName));
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
+        return mrCancel;
+    if (!dialog.TakenAsTyped().isEmpty()) {
+        FileName = dialog.TakenAsTyped().toStdString();
+        return mrOK;
+    }
+    if (dialog.selectedFiles().isEmpty())
         return mrCancel;
     FileName = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath().toStdString();
     return mrOK;

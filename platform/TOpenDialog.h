@@ -10,7 +10,9 @@ class QFileDialog;
 
 // The file-open dialog. Its filter is written as pairs of a description and a
 // pattern, each separated by "|". The pattern "*.exe" stands for the files
-// the user may execute, as programs carry no extension here.
+// the user may execute, as programs carry no extension here. A name typed
+// with "*" or "?" is a pattern: the list shows the files that match it, and
+// the dialog stays open.
 class TOpenDialog : public TComponent {
 public:
     static constexpr const char* StaticClassName = "TOpenDialog";
@@ -33,7 +35,9 @@ protected:
     virtual void Prepare(QFileDialog& dialog) const;
 };
 
-// The file-save dialog: the same, for a file to be written.
+// The file-save dialog: the same, for a file to be written. A name typed with
+// a double quote comes back as typed (made absolute against the folder
+// shown), for the caller to judge.
 class TSaveDialog : public TOpenDialog {
 public:
     static constexpr const char* StaticClassName = "TSaveDialog";

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -232,23 +234,29 @@ TEST_F(ProgramRunTest, SettingsAreReadAndCreatedInTheStartDirectory)
     EXPECT_EQ(QFileInfo::exists(besideProgram), besideProgramBefore);
 }
 
+// A named pipe that no one writes to would hold the start for ever, were it
+// opened as a file.
 TEST_F(ProgramRunTest, PictureThatCannotBeLoadedEndsWithExitCode0AndNoWindow)
 {
+    enum class Kind { NoPicture, Directory, NamedPipe };
     struct Case {
         const char* what;
-        bool directory;
+        Kind kind;
         bool answerYes;
     };
     const std::vector<Case> cases = {
-        {"not a picture, answered No", false, false},
-        {"a directory, answered Yes", true, true},
+        {"not a picture, answered No", Kind::NoPicture, false},
+        {"a directory, answered Yes", Kind::Directory, true},
+        {"a named pipe, answered No", Kind::NamedPipe, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString picture = dir.filePath(QStringLiteral("Quorix.bmp"));
-        if (c.directory)
+        if (c.kind == Kind::Directory)
             ASSERT_TRUE(QDir().mkdir(picture));
+        else if (c.kind == Kind::NamedPipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(picture).constData(), 0644), 0);
         else
             WriteFile(picture, "BM but no bitmap at all");
         QProcess run;

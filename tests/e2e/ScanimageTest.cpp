@@ -16,9 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -44,6 +50,49 @@ int ColoursIn(const QImage& image)
     }
     return colours.size();
 }
+
+// A small tmpfs on a folder, seen only by this thread and the programs that it
+// starts: the thread is given a mount namespace of its own, a copy of the
+// machine's. The thread cannot go back once threads started after it share
+// its file-system state, so it stays there when the file system is gone
+// again; nothing else differs there. Needs root; Problem() says why the file
+// system could not be made.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::string& folder, const std::string& size) : folder_(folder)
+    {
+        if (::geteuid() != 0) {
+            problem_ = "mounting a file system needs root";
+            return;
+        }
+        if (::unshare(CLONE_NEWNS) != 0) {
+            problem_ = std::string("no mount namespace of its own: ") + std::strerror(errno);
+            return;
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) {
+            problem_ = std::string("a tmpfs cannot be mounted: ") + std::strerror(errno);
+            return;
+        }
+        mounted_ = true;
+    }
+
+    ~SmallFileSystem()
+    {
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    const std::string& Problem() const { return problem_; }
+
+private:
+    std::string folder_;
+    std::string problem_;
+    bool mounted_ = false;
+};
 
 // The real scanimage with SANE's test device and the converter stand-in,
 // driven through the real window.
@@ -172,6 +221,51 @@ TEST_F(ScanimageTest, LineArtIsRefusedByTheTestDeviceAndTheEarlierFileStays)
     EXPECT_EQ(ReadFile(output), "an earlier scan");
     EXPECT_EQ(fs::directory_iterator(out_.path().toStdString())->path().filename(), "earlier.pnm");
     EXPECT_EQ(std::distance(fs::directory_iterator(out_.path().toStdString()), fs::directory_iterator()), 1);
+}
+
+// Debian's scanimage ends with status 0 even when its writes fail. Here it
+// writes into a pipe, and the full disk is met by the writer of the output
+// file, which keeps the earlier scan byte for byte.
+TEST_F(ScanimageTest, AFullDiskKeepsTheEarlierScanAndSaysSo)
+{
+    const std::string folder = Output("small");
+    fs::create_directory(folder);
+    OpenToEveryone(folder);
+    SmallFileSystem small(folder, "64k");
+    if (!small.Problem().empty())
+        GTEST_SKIP() << small.Problem();
+    const std::string output = folder + "/keep.pnm";
+
+    // An earlier scan of about 38 KB, which the file system holds.
+    Quorix.areaSelected = true;
+    Quorix.areaLeft = "0";
+    Quorix.areaTop = "0";
+    Quorix.areaWidth = "25";
+    Quorix.areaHeight = "33";
+    {
+        ModalAnswer answer(SaveAsAndConfirm(QString::fromStdString(output)));
+        Form()->DOSCAN('S');
+        ASSERT_EQ(answer.Texts().constLast().toStdString(), "Scan completed and saved to file:\n" + output);
+    }
+    const std::string earlier = ReadFile(output);
+    ASSERT_GT(earlier.size(), 30000u);
+    ASSERT_EQ(ReadPnm(output).image.size(), QSize(98, 129));
+
+    // The whole bed takes almost 3 MB.
+    Quorix.areaSelected = false;
+    ModalAnswer answer(SaveAsAndConfirm(QString::fromStdString(output)));
+    Form()->DOSCAN('S');
+
+    ASSERT_FALSE(answer.Texts().isEmpty());
+    EXPECT_EQ(answer.Titles().constLast(), QStringLiteral("Error"));
+    EXPECT_EQ(answer.Texts().constLast().toStdString(),
+              "The scan failed: the output file could not be saved:\n" + output
+                  + "\nNo space left on device\nAn earlier file of that name is left unchanged.");
+    EXPECT_FALSE(answer.Texts().join("|").contains(QStringLiteral("Scan completed")));
+    EXPECT_EQ(ReadFile(output), earlier);
+    EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "keep.pnm");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(CurrentFolder(), StartDir());
 }
 
 // The configuration that scripts/run gives the demo.

@@ -1,6 +1,7 @@
 #include "ProcessTestFiles.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -54,4 +55,18 @@ CurrentDirectory::CurrentDirectory(const fs::path& path) : saved_(fs::current_pa
 CurrentDirectory::~CurrentDirectory()
 {
     fs::current_path(saved_);
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) : previousSignal_(std::signal(SIGXFSZ, SIG_IGN))
+{
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    active_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
 }

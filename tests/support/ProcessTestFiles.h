@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/resource.h>
+
 // Small file and process helpers for the tests that start programs.
 
 std::string ReadFile(const std::filesystem::path& path);
@@ -25,6 +27,25 @@ public:
 
 private:
     std::filesystem::path saved_;
+};
+
+// Holds the process's file-size limit at a few bytes while it lives, so that
+// a write of this process is cut short (EFBIG) as a full disk would cut it.
+// SIGXFSZ is ignored meanwhile, so that the write fails instead of ending
+// the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool Active() const { return active_; }
+
+private:
+    rlimit previous_ {};
+    void (*previousSignal_)(int);
+    bool active_ = false;
 };
 
 #endif

@@ -211,6 +211,92 @@ TEST_F(CommandProcessorTest, OutputInAMissingFolderRunsNothing)
     EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran"));
 }
 
+struct TCreateFailureCase {
+    std::string what;
+    fs::path target;
+    std::string reason;
+};
+
+// The program is not started at all: nothing would become of what it scans.
+TEST_F(CommandProcessorTest, OutputFileThatCannotBeCreatedIsDescribedAndNothingRuns)
+{
+    const std::string program = Script("touch-marker", "touch \"$(dirname \"$0\")/ran\"\n");
+    WriteFile(Dir() / "a file", "kept");
+    fs::create_directory(Dir() / "a folder");
+    const std::vector<TCreateFailureCase> cases = {
+        {"missing folder", Dir() / "missing" / "out.pnm", "No such file or directory"},
+        {"a file where a folder should be", Dir() / "a file" / "out.pnm", "Not a directory"},
+        {"a folder where the file should be", Dir() / "a folder", "Is a directory"},
+    };
+    for (const TCreateFailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TCommandResult result = RunCommandLine(program + " > " + Quoted(c.target));
+        EXPECT_EQ(result.exitStatus, 1);
+        ASSERT_TRUE(result.outputFailure.has_value());
+        EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Create);
+        EXPECT_EQ(result.outputFailure->file, c.target.string());
+        EXPECT_EQ(result.outputFailure->reason, c.reason);
+        EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran"));
+    }
+    EXPECT_EQ(ReadFile(Dir() / "a file"), "kept");
+    EXPECT_EQ(Entries(Dir()), (std::set<std::string>{"a file", "a folder", "bin"}));
+    EXPECT_TRUE(Entries(Dir() / "a folder").empty());
+}
+
+struct TWriteFailureCase {
+    std::string what;
+    int programStatus;
+    int status;
+};
+
+// A write that fails (here at the file-size limit, as on a full disk) costs
+// neither the file that was there nor the program's run: it writes on into
+// the pipe and ends as it would have.
+TEST_F(CommandProcessorTest, OutputThatCannotBeWrittenKeepsTheTargetAndTheProgramRunsToItsEnd)
+{
+    const std::string program =
+        Script("scan", "head -c 100000 /dev/zero\ntouch \"$(dirname \"$0\")/finished\"\nexit \"$1\"\n");
+    const fs::path out = Dir() / "keep.pnm";
+    WriteFile(out, "the earlier scan");
+    const std::vector<TWriteFailureCase> cases = {
+        {"the program succeeds", 0, 1},
+        {"the program fails too", 3, 3},
+    };
+    for (const TWriteFailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Dir() / "bin" / "finished");
+        TCommandResult result;
+        {
+            FileSizeLimit limit(16384);
+            ASSERT_TRUE(limit.Active());
+            result = RunCommandLine(program + " " + std::to_string(c.programStatus) + " > " + Quoted(out));
+        }
+        EXPECT_EQ(result.exitStatus, c.status);
+        ASSERT_TRUE(result.outputFailure.has_value());
+        EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Write);
+        EXPECT_EQ(result.outputFailure->file, out.string());
+        EXPECT_EQ(result.outputFailure->reason, "File too large");
+        EXPECT_EQ(result.errorOutput, out.string() + ": File too large");
+        EXPECT_TRUE(fs::exists(Dir() / "bin" / "finished"));
+        EXPECT_EQ(ReadFile(out), "the earlier scan");
+        EXPECT_EQ(Entries(Dir()), (std::set<std::string>{"bin", "keep.pnm"}));
+    }
+}
+
+// Far more than a pipe holds, so that it passes in many pieces.
+TEST_F(CommandProcessorTest, ALargeOutputArrivesWhole)
+{
+    std::string content;
+    for (int i = 0; content.size() < 3000000; ++i)
+        content += std::to_string(i) + (i % 7 == 0 ? '\n' : ' ');
+    WriteFile(Dir() / "source", content);
+    const fs::path out = Dir() / "copy";
+    const TCommandResult result = RunCommandLine("cat " + Quoted(Dir() / "source") + " > " + Quoted(out));
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_FALSE(result.outputFailure.has_value());
+    EXPECT_EQ(ReadFile(out), content);
+}
+
 TEST_F(CommandProcessorTest, OutputThatCannotReplaceTheTargetIsAFailure)
 {
     const fs::path out = Dir() / "out.pnm";

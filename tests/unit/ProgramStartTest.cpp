@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +84,66 @@ TEST_F(ProgramStartTest, ChattyErrorOutputNeverBlocksAndIsCutAt8KiB)
     const TExecResult result = DosExecPgm(TExecFlag::Sync, Block(chatty, ""), chatty);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.errorOutput, std::string(kErrorOutputKept, 'x'));
+}
+
+TEST_F(ProgramStartTest, ErrorOutputKeepsItsLastLinesFromALineStart)
+{
+    // 400 lines of 110 bytes: far more than is kept, and no line break at the cut.
+    const std::string chatty = Script("chatty-lines", "i=1\nwhile [ $i -le 400 ]; do\n"
+                                                      "  printf 'line %03d %0100d\\n' $i 0 >&2\n  i=$((i+1))\ndone\nexit 1\n");
+    const TExecResult result = DosExecPgm(TExecFlag::Sync, Block(chatty, ""), chatty);
+    EXPECT_EQ(result.exitStatus, 1);
+    const std::string& kept = result.errorOutput;
+    const auto keptLines = static_cast<std::size_t>(std::count(kept.begin(), kept.end(), '\n'));
+    EXPECT_LE(kept.size(), kErrorOutputKept);
+    EXPECT_GT(keptLines, 20u);
+    EXPECT_EQ(result.errorLinesLeftOut + keptLines, 400u);
+    char firstKept[16];
+    std::snprintf(firstKept, sizeof firstKept, "line %03zu ", 400 - keptLines + 1);
+    EXPECT_EQ(kept.rfind(firstKept, 0), 0u) << kept.substr(0, 20);
+    EXPECT_EQ(kept.substr(kept.size() - 110), "line 400 " + std::string(100, '0') + "\n");
+}
+
+// True while the process runs: a process that has ended but is not yet
+// reaped (a zombie) counts as ended.
+bool StillRunning(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return false;
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t afterName = stat.rfind(')');
+    return afterName != std::string::npos && afterName + 2 < stat.size() && stat[afterName + 2] != 'Z';
+}
+
+struct TLeftBehindCase {
+    std::string what;
+    std::string programName;
+    std::string argumentText;
+};
+
+// A program that leaves a process behind which holds its output streams open:
+// the wait ends with the program, not with the process left behind.
+TEST_F(ProgramStartTest, TheWaitEndsWhenTheProgramEndsThoughItsOutputIsStillHeld)
+{
+    const std::string program = Script("leaves-one-behind", "sleep 60 &\necho $! > \"$1\"\necho ended >&2\nexit 0\n");
+    const fs::path out = Dir() / "out.pnm";
+    const std::vector<TLeftBehindCase> cases = {
+        {"a program", program, "\"" + (Dir() / "pid 1").string() + "\""},
+        {"the command processor with its redirection", "cmd.exe",
+         "/c \"" + program + "\" \"" + (Dir() / "pid 2").string() + "\" > \"" + out.string() + "\""},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const TLeftBehindCase& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const TExecResult result = DosExecPgm(TExecFlag::Sync, Block(c.programName, c.argumentText), c.programName);
+        EXPECT_EQ(result.returnCode, 0);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.errorOutput, "ended\n");
+        const pid_t leftBehind = static_cast<pid_t>(std::stol(ReadFile(Dir() / ("pid " + std::to_string(i + 1)))));
+        EXPECT_TRUE(StillRunning(leftBehind));
+        ::kill(leftBehind, SIGKILL);
+    }
+    EXPECT_TRUE(fs::exists(out));
 }
 
 TEST_F(ProgramStartTest, ProgramWorksInTheCallersDirectoryWithTheCallersEnvironment)

@@ -318,4 +318,63 @@ TEST(MessageTexts, SayWhatHappened)
               "The preview could not be converted: nconvert ended with exit status 139.");
 }
 
+// The lines "line <first>" to "line <last>", each with its ending.
+std::string NumberedLines(int first, int last, const std::string& ending = "\n")
+{
+    std::string text;
+    for (int i = first; i <= last; ++i)
+        text += "line " + std::to_string(i) + ending;
+    return text;
+}
+
+std::string ShownLines(int first, int last)
+{
+    std::string text;
+    for (int i = first; i <= last; ++i)
+        text += "\rline " + std::to_string(i);
+    return text;
+}
+
+struct TErrorLinesCase {
+    std::string what;
+    std::string errorOutput;
+    std::size_t linesLeftOut;
+    std::string expectedAfterHeading;
+};
+
+TEST(MessageTexts, AFailureShowsTheLastTwentyLinesOfErrorOutput)
+{
+    const std::string longLine = "scanimage: " + std::string(8000, 'x');
+    const std::string umlauts = std::string(119, 'a') + "\xC3\xA4\xC3\xB6";   // the cut falls inside the first
+    const std::vector<TErrorLinesCase> cases = {
+        {"no error output", "", 0, ""},
+        {"20 lines", NumberedLines(1, 20), 0, ShownLines(1, 20)},
+        {"21 lines", NumberedLines(1, 21), 0, "\r(1 earlier line is not shown.)" + ShownLines(2, 21)},
+        {"400 lines", NumberedLines(1, 400), 0, "\r(380 earlier lines are not shown.)" + ShownLines(381, 400)},
+        {"lines that were never kept", NumberedLines(301, 400), 300,
+         "\r(380 earlier lines are not shown.)" + ShownLines(381, 400)},
+        {"lines ended by CR LF", NumberedLines(1, 3, "\r\n"), 0, ShownLines(1, 3)},
+        {"a very long line", longLine + "\n", 0, "\r" + longLine.substr(0, 120) + "..."},
+        {"a long line cut between characters", umlauts, 0, "\r" + std::string(119, 'a') + "..."},
+    };
+    for (const TErrorLinesCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RunFailedText("The scan failed", "scanimage", 1, c.errorOutput, c.linesLeftOut),
+                  "The scan failed: scanimage ended with exit status 1." + c.expectedAfterHeading);
+    }
+}
+
+TEST(MessageTexts, AnOutputFailureNamesTheFileAndTheReason)
+{
+    const TOutputFailure missingFolder {TOutputFailure::TStage::Create, "/home/ann/missing/scan.pnm",
+                                        "No such file or directory"};
+    EXPECT_EQ(OutputFailedText("The scan failed", missingFolder),
+              "The scan failed: the output file could not be created:\r/home/ann/missing/scan.pnm\r"
+              "No such file or directory\rNothing was scanned.");
+    EXPECT_EQ(OutputFailedText("The scan failed",
+                               {TOutputFailure::TStage::Write, "/home/ann/scan.pnm", "No space left on device"}),
+              "The scan failed: the output file could not be saved:\r/home/ann/scan.pnm\r"
+              "No space left on device\rAn earlier file of that name is left unchanged.");
+}
+
 }

@@ -1,6 +1,7 @@
 #include "TIniFile.h"
 
 #include "Exceptions.h"
+#include "ProcessTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,10 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 #include <cstdint>
 #include <functional>
@@ -34,33 +32,6 @@ std::string IniErrorOf(const std::function<void()>& action)
     }
     return "(nothing raised)";
 }
-
-// Holds the process's file-size limit at a few bytes while it lives, so that
-// a write is cut short as a full disk would cut it.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : previousSignal_(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        active_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool Active() const { return active_; }
-
-private:
-    rlimit previous_ {};
-    void (*previousSignal_)(int);
-    bool active_ = false;
-};
 
 class TIniFileTest : public ::testing::Test {
 protected:

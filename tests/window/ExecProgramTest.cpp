@@ -165,4 +165,28 @@ TEST_F(ExecProgramTest, CommandProcessorFailureIsTheCallersToSee)
     EXPECT_EQ(answer.Count(), 0);
 }
 
+// What failed reaches the caller whole: the output file of the command
+// processor, and how much of a long error output was left out.
+TEST_F(ExecProgramTest, TheCallerLearnsWhatFailed)
+{
+    ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
+    const fs::path out = Dir() / "missing" / "out.pnm";
+    const TExecOutcome refused = EXECPROGRAM("cmd.exe", "/c printf x > \"" + out.string() + "\"", 'S');
+    EXPECT_TRUE(refused.started);
+    EXPECT_EQ(refused.exitStatus, 1);
+    ASSERT_TRUE(refused.outputFailure.has_value());
+    EXPECT_EQ(refused.outputFailure->stage, TOutputFailure::TStage::Create);
+    EXPECT_EQ(refused.outputFailure->file, out.string());
+    EXPECT_EQ(refused.outputFailure->reason, "No such file or directory");
+
+    const std::string chatty = Script("chatty", "seq 1 5000 >&2\nexit 2\n");
+    const TExecOutcome failed = EXECPROGRAM(chatty, "", 'S');
+    EXPECT_EQ(failed.exitStatus, 2);
+    EXPECT_FALSE(failed.outputFailure.has_value());
+    EXPECT_GT(failed.errorLinesLeftOut, 0u);
+    EXPECT_EQ(failed.errorOutput.substr(failed.errorOutput.size() - 5), "5000\n");
+    EXPECT_EQ(failed.errorOutput.rfind(std::to_string(failed.errorLinesLeftOut + 1) + "\n", 0), 0u);
+    EXPECT_EQ(answer.Count(), 0);
+}
+
 }

@@ -12,13 +12,20 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -370,6 +377,238 @@ TEST_F(ScanCommandsTest, AConverterThatCannotStartGivesOneBox)
     EXPECT_FALSE(Quorix.previewLoaded);
 }
 
+// Everything in the folder, so that a temporary file left behind shows.
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A full disk, made by the file-size limit: scanimage's output cannot be
+// written, while scanimage itself runs on and ends with status 0.
+TEST_F(ScanCommandsTest, AnOutputThatCannotBeWrittenKeepsTheEarlierFileAndSaysWhy)
+{
+    WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"), {"head -c 100000 /dev/zero", "", 0});
+    WriteRecordingProgram(Dir() + "/viewer", Record("viewer"));
+    Quorix.ViewPath = Dir() + "/viewer";
+    const std::string output = Output("keep.pnm");
+    WriteFile(output, "the earlier scan");
+
+    for (const bool toViewer : {false, true}) {
+        SCOPED_TRACE(toViewer ? "to the viewer" : "with the completion box");
+        Form()->ViewerCheckBox->SetChecked(toViewer);
+        ModalAnswer answer(SaveAs(output));
+        {
+            FileSizeLimit limit(16384);
+            ASSERT_TRUE(limit.Active());
+            Form()->DOSCAN('S');
+        }
+        ASSERT_TRUE(Ran("scanimage"));
+        EXPECT_EQ(answer.Titles().constLast(), QStringLiteral("Error"));
+        EXPECT_EQ(answer.Texts().constLast().toStdString(),
+                  "The scan failed: the output file could not be saved:\n" + output
+                      + "\nFile too large\nAn earlier file of that name is left unchanged.");
+        EXPECT_FALSE(answer.Texts().join("|").contains(QStringLiteral("Scan completed")));
+        EXPECT_EQ(ReadFile(output), "the earlier scan");
+        EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+    }
+    EXPECT_FALSE(AppearsWithin(Record("viewer"), std::chrono::milliseconds(500)));
+    EXPECT_EQ(FolderEntries(Dir() + "/scans"), std::vector<std::string> {"keep.pnm"});
+}
+
+// Types the text into the dialog's name box and presses Return, as a user
+// would. The box has the focus meanwhile, as it has while the user types:
+// without it, the dialog puts the names of the files it selected in the list
+// over the typed text.
+void TypeAndPressReturn(QFileDialog* dialog, const QString& text)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    edit->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(edit->hasFocus());
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Opens the folder in the save dialog, types the text there and presses
+// Return; every other box, a question to replace a file among them, is closed
+// with its default button. Return is pressed from the event loop, so that a
+// box that it brings up is answered too; a dialog still open after that is
+// cancelled.
+ModalAnswer::Action TypeInFolder(const std::string& folder, const std::string& typed)
+{
+    auto typedOnce = std::make_shared<bool>(false);
+    return [folder, typed, typedOnce](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog && *typedOnce) {
+            dialog->reject();
+        } else if (dialog) {
+            *typedOnce = true;
+            dialog->setDirectory(QString::fromStdString(folder));
+            QTimer::singleShot(0, dialog,
+                               [dialog, typed] { TypeAndPressReturn(dialog, QString::fromStdString(typed)); });
+        } else {
+            ModalAnswer::Accept()(modal);
+        }
+    };
+}
+
+struct TUncreatableCase {
+    std::string what;
+    std::string typed;   // in the folder "scans"
+    std::string reason;
+};
+
+TEST_F(ScanCommandsTest, AnOutputFileThatCannotBeCreatedStartsNoScan)
+{
+    WriteFile(Output("a file"), "kept");
+    const std::vector<TUncreatableCase> cases = {
+        {"a folder that does not exist", "missing/page.pnm", "No such file or directory"},
+        {"a file where a folder should be", "a file/page.pnm", "Not a directory"},
+    };
+    for (const TUncreatableCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswer answer(TypeInFolder(Dir() + "/scans", c.typed));
+        Form()->DOSCAN('S');
+
+        EXPECT_EQ(answer.Titles(), (QStringList {kSaveTitle, QStringLiteral("Error")}));
+        EXPECT_EQ(answer.Texts().constLast().toStdString(),
+                  "The scan failed: the output file could not be created:\n" + Output(c.typed) + "\n" + c.reason
+                      + "\nNothing was scanned.");
+        EXPECT_FALSE(Ran("scanimage"));
+        EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+    }
+    EXPECT_EQ(FolderEntries(Dir() + "/scans"), std::vector<std::string> {"a file"});
+    EXPECT_EQ(ReadFile(Output("a file")), "kept");
+}
+
+struct TTypedQuoteCase {
+    std::string what;
+    std::string typed;
+    std::string refused;   // the path that the refusal names
+};
+
+// The dialog would read the quotes as marks around several names and pick
+// out "victim.pnm"; the name as typed is what the program judges.
+TEST_F(ScanCommandsTest, ANameTypedWithADoubleQuoteIsRefusedAndTouchesNoFile)
+{
+    fs::create_directories(Output("out"));
+    WriteFile(Output("victim.pnm"), "victim");
+    WriteFile(Output("out/victim.pnm"), "victim");
+    const std::vector<TTypedQuoteCase> cases = {
+        {"typed with its folder", Output("out/my \"victim.pnm"), Output("out/my \"victim.pnm")},
+        {"typed without a folder", "my \"victim.pnm", Output("my \"victim.pnm")},
+    };
+    for (const TTypedQuoteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswer answer(TypeInFolder(Dir() + "/scans", c.typed));
+        Form()->DOSCAN('S');
+
+        EXPECT_EQ(answer.Titles(), (QStringList {kSaveTitle, QStringLiteral("Warning")}));
+        EXPECT_EQ(answer.Texts().constLast().toStdString(),
+                  "The path of the file to save contains a double quote (\"), which cannot be passed on:\n" + c.refused
+                      + "\nNothing was run.");
+        EXPECT_FALSE(Ran("scanimage"));
+    }
+    EXPECT_EQ(ReadFile(Output("victim.pnm")), "victim");
+    EXPECT_EQ(ReadFile(Output("out/victim.pnm")), "victim");
+    EXPECT_EQ(FolderEntries(Dir() + "/scans"), (std::vector<std::string> {"out", "victim.pnm"}));
+}
+
+// The names that the dialog's list shows.
+QStringList ListedNames(QFileDialog* dialog)
+{
+    QStringList names;
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    if (!list || !list->model())
+        return names;
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(root); ++row)
+        names << list->model()->index(row, 0, root).data().toString();
+    names.sort();
+    return names;
+}
+
+// A name with "*" or "?", the preset "*.pnm" among them, filters the list
+// and leaves the dialog open; it never becomes the output file.
+TEST_F(ScanCommandsTest, ATypedPatternFiltersTheListAndTheDialogStaysOpen)
+{
+    for (const char* name : {"a.pnm", "b.jpg", "c.pnm"})
+        WriteFile(Output(name), "earlier");
+    QStringList presetListed;
+    QStringList patternListed;
+    QString filterShown;
+    bool openAfterPreset = false;
+    bool openAfterPattern = false;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            ModalAnswer::Accept()(modal);
+            return;
+        }
+        dialog->setDirectory(QString::fromStdString(Dir() + "/scans"));
+        QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+        openAfterPreset = dialog->isVisible();
+        // The list fills in the background: wait until it shows what it should, or give up.
+        const QStringList pnmFiles {QStringLiteral("a.pnm"), QStringLiteral("c.pnm")};
+        (void)QTest::qWaitFor([&] { return ListedNames(dialog) == pnmFiles; });
+        presetListed = ListedNames(dialog);
+
+        TypeAndPressReturn(dialog, QStringLiteral("?.jpg"));
+        openAfterPattern = dialog->isVisible();
+        (void)QTest::qWaitFor([&] { return ListedNames(dialog) == QStringList {QStringLiteral("b.jpg")}; });
+        patternListed = ListedNames(dialog);
+        filterShown = dialog->selectedNameFilter();
+
+        TypeAndPressReturn(dialog, QStringLiteral("page.pnm"));
+    });
+    Form()->DOSCAN('S');
+
+    EXPECT_TRUE(openAfterPreset);
+    EXPECT_EQ(presetListed, (QStringList {QStringLiteral("a.pnm"), QStringLiteral("c.pnm")}));
+    EXPECT_TRUE(openAfterPattern);
+    EXPECT_EQ(patternListed, QStringList {QStringLiteral("b.jpg")});
+    EXPECT_EQ(filterShown, QStringLiteral("PNM (*.pnm)"));
+    EXPECT_EQ(answer.Titles(), (QStringList {kSaveTitle, QStringLiteral("Information")}));
+    EXPECT_EQ(answer.Texts().constLast().toStdString(), "Scan completed and saved to file:\n" + Output("page.pnm"));
+    EXPECT_EQ(FolderEntries(Dir() + "/scans"),
+              (std::vector<std::string> {"a.pnm", "b.jpg", "c.pnm", "page.pnm"}));
+}
+
+// The box keeps the end of a long error output, where scanimage says what
+// went wrong last, and stays within the screen.
+TEST_F(ScanCommandsTest, ALongErrorOutputShowsItsLastLinesInABoxThatFitsTheScreen)
+{
+    WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"),
+                       {"i=1; while [ $i -le 400 ]; do echo \"scanimage: complaint $i\" >&2; i=$((i+1)); done", "",
+                        1});
+    int boxHeight = 0;
+    int screenHeight = 0;
+    ModalAnswer answer(ModalAnswer::Record(
+        [&](QWidget* modal) {
+            if (qobject_cast<QMessageBox*>(modal)) {
+                boxHeight = modal->frameGeometry().height();
+                screenHeight = modal->screen()->availableGeometry().height();
+            }
+        },
+        ModalAnswer::Accept()));
+    Form()->DOSCAN('P');
+
+    std::string expected =
+        "The preview failed: scanimage ended with exit status 1.\n(380 earlier lines are not shown.)";
+    for (int i = 381; i <= 400; ++i)
+        expected += "\nscanimage: complaint " + std::to_string(i);
+    EXPECT_EQ(answer.Titles(), QStringList {QStringLiteral("Error")});
+    EXPECT_EQ(answer.Texts().value(0).toStdString(), expected);
+    EXPECT_GT(boxHeight, 0);
+    EXPECT_LE(boxHeight, screenHeight);
+}
+
 struct TRefusalCase {
     std::string what;
     char kind;
@@ -536,6 +775,69 @@ TEST_F(ScanimageInASystemFolderTest, AWorkFilePathPastTheLimitIsRefused)
     EXPECT_EQ(box.rfind("The path of the work file \"preview.pnm\" is too long: ", 0), 0u) << box;
     EXPECT_FALSE(Ran("scanimage"));
     EXPECT_FALSE(fs::exists(cacheHome));
+}
+
+struct TNoCacheCase {
+    std::string what;
+    bool homeSet;
+};
+
+// Only a preview has work files. A scan writes the chosen file alone: it runs
+// in scanimage's own folder, however the work folder stands, and makes none.
+TEST_F(ScanimageInASystemFolderTest, AScanNeedsNoWorkFolderAndMakesNone)
+{
+    const std::vector<TNoCacheCase> cases = {
+        {"neither HOME nor XDG_CACHE_HOME set", false},
+        {"HOME set", true},
+    };
+    for (const TNoCacheCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        Quorix.scanimagePath = SystemBin() + "scanimage";
+        environment_.Unset("XDG_CACHE_HOME");
+        if (c.homeSet)
+            environment_.Set("HOME", Dir() + "/home");
+        else
+            environment_.Unset("HOME");
+        const std::string output = Output("page.pnm");
+        fs::remove(output);
+
+        ModalAnswer answer(SaveAs(output));
+        {
+            OrdinaryUser user;
+            ASSERT_TRUE(user.Ok());
+            Form()->DOSCAN('S');
+        }
+        EXPECT_EQ(answer.Titles(), (QStringList {kSaveTitle, QStringLiteral("Information")}));
+        EXPECT_EQ(answer.Texts().constLast().toStdString(), "Scan completed and saved to file:\n" + output);
+        const auto scanimage = ReadRecord(Record("scanimage"));
+        ASSERT_TRUE(scanimage);
+        EXPECT_EQ(scanimage->workingDir, WithoutClosingSlash(SystemBin()));
+        EXPECT_EQ(ReadFile(output).substr(0, 2), "P3");
+        EXPECT_EQ(Quorix.scanimageDir.str(), c.homeSet ? Dir() + "/home/.cache/quorix/" : SystemBin());
+        EXPECT_TRUE(fs::is_empty(Dir() + "/home"));
+        EXPECT_TRUE(fs::is_empty(Dir() + "/cache"));
+        EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+    }
+}
+
+TEST_F(ScanimageInASystemFolderTest, APreviewWithoutAWorkFolderIsRefused)
+{
+    environment_.Unset("XDG_CACHE_HOME");
+    environment_.Unset("HOME");
+
+    ModalAnswer answer(ModalAnswer::Accept());
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        Form()->DOSCAN('P');
+    }
+    EXPECT_EQ(answer.Titles(), QStringList {QStringLiteral("Warning")});
+    EXPECT_EQ(answer.Texts().value(0).toStdString(),
+              "There is no folder for the work files: scanimage's folder is not writable, and neither "
+              "XDG_CACHE_HOME nor HOME is set.\nNothing was run.");
+    EXPECT_FALSE(Ran("scanimage"));
+    EXPECT_FALSE(Quorix.previewLoaded);
 }
 
 }

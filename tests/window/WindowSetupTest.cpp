@@ -2,6 +2,7 @@
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
 #include "RecordingWindow.h"
+#include "TBitmap.h"
 #include "SingleInstance.h"
 #include "TApplication.h"
 #include "TButton.h"
@@ -27,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -257,29 +261,54 @@ TEST(WindowSetupTest, ReadablePictureIsShownAndIsNoPreview)
     EXPECT_FALSE(Quorix.areaSelected);
 }
 
+// What is put in the start directory under the name "Quorix.bmp".
+void WritePicture(const QDir& startDir, const QByteArray& content)
+{
+    QFile picture(startDir.filePath(QStringLiteral("Quorix.bmp")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(content);
+}
+
+// A sparse file: its length passes the limit, while it takes no room on disk.
+void MakeOversizedPicture(const QDir& startDir)
+{
+    QFile picture(startDir.filePath(QStringLiteral("Quorix.bmp")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(QByteArray::fromStdString(BitmapBytes(4, 4)));
+    ASSERT_TRUE(picture.resize(TBitmap::kLargestFile + 1));
+}
+
+// Only a regular file is read as a picture. A pipe that no one writes to, a
+// device without end and a file past the size limit end the window's creation
+// as a folder does, without a wait and without reading them.
 TEST(WindowSetupTest, PictureThatCannotBeLoadedEndsWindowCreation)
 {
     struct Case {
         const char* what;
-        bool directory;
+        std::function<void(const QDir&)> prepare;
         const char* message;
     };
+    const char* const kOpenError = "TStream open error exception (EStreamOpenError) occured";
     const std::vector<Case> cases = {
-        {"not a picture", false, "Invalid Bitmap format exception (EInvalidBitmap) occured"},
-        {"a directory", true, "TStream open error exception (EStreamOpenError) occured"},
+        {"not a picture", [](const QDir& dir) { WritePicture(dir, "BM this is no bitmap"); },
+         "Invalid Bitmap format exception (EInvalidBitmap) occured"},
+        {"a directory", [](const QDir& dir) { ASSERT_TRUE(dir.mkdir(QStringLiteral("Quorix.bmp"))); }, kOpenError},
+        {"a named pipe",
+         [](const QDir& dir) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("Quorix.bmp"))).constData(), 0644), 0);
+         },
+         kOpenError},
+        {"a link to /dev/zero",
+         [](const QDir& dir) {
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("Quorix.bmp"))));
+         },
+         kOpenError},
+        {"a file past the size limit", MakeOversizedPicture, kOpenError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
-        RecordingWindow window([&c](const QDir& startDir) {
-            if (c.directory) {
-                ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.bmp")));
-                return;
-            }
-            QFile picture(startDir.filePath(QStringLiteral("Quorix.bmp")));
-            ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
-            picture.write("BM this is no bitmap");
-        });
+        RecordingWindow window(c.prepare);
         EXPECT_EQ(window.Form(), nullptr);
         EXPECT_EQ(Application->MainForm(), nullptr);
         EXPECT_EQ(Lines(answer.Titles()), Lines({QStringLiteral("Critical Error")}));
@@ -292,6 +321,19 @@ TEST(WindowSetupTest, PictureThatCannotBeLoadedEndsWindowCreation)
         // The settings were opened but nothing is written into them.
         EXPECT_EQ(QFileInfo(window.StartPath(QStringLiteral("Quorix.ini"))).size(), 0);
     }
+}
+
+// The limit is the limit: a picture file of exactly that length is read.
+TEST(WindowSetupTest, PictureFileOfTheLargestLengthIsRead)
+{
+    ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
+    RecordingWindow window([](const QDir& startDir) {
+        MakeOversizedPicture(startDir);
+        ASSERT_TRUE(QFile::resize(startDir.filePath(QStringLiteral("Quorix.bmp")), TBitmap::kLargestFile));
+    });
+    ASSERT_NE(window.Form(), nullptr);
+    EXPECT_EQ(answer.Count(), 0) << Lines(answer.Texts());
+    EXPECT_EQ(window.Form()->Image1->Bitmap().Width(), 4);
 }
 
 TEST(WindowSetupTest, PictureErrorAnsweredYesEndsTheProgram)
