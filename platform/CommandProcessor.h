@@ -1,7 +1,9 @@
 #ifndef QUORIX_PLATFORM_COMMANDPROCESSOR_H
 #define QUORIX_PLATFORM_COMMANDPROCESSOR_H
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // The program name that selects the built-in command processor.
 inline constexpr char kCommandProcessorName[] = "cmd.exe";
@@ -10,6 +12,17 @@ struct TCommandResult {
     int exitStatus = 0;
     std::string errorOutput;
 };
+
+// A command line as the command processor reads it, before anything runs.
+struct TCommandLine {
+    std::vector<std::string> arguments;      // the program first
+    std::optional<std::string> outputFile;   // the target of the one ">", if any
+    std::string problem;                     // why the words make no command; empty when they do
+};
+
+// Splits a command line into words (SplitCommandWords) and reads the program,
+// its arguments and the redirection from them. It starts nothing.
+TCommandLine ReadCommandLine(const std::string& commandLine);
 
 // Runs a command line: words, double quotes, an unquoted ">" redirecting
 // standard output into the next word, and nothing else interpreted. The first
