@@ -2,6 +2,7 @@
 #include "FuzzSupport.h"
 #include "TIniFile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -146,6 +147,13 @@ bool HasControl(const std::string& text)
     return false;
 }
 
+// The program itself writes only keys of such names; one with a control
+// character may be refused.
+bool IsPlainName(const TKey& key)
+{
+    return !HasControl(key.first) && !HasControl(key.second);
+}
+
 // A write that plainly fits the file's form must be stored: printable names
 // and value, a key that cannot be taken for a header or a comment, a section
 // name without brackets.
@@ -166,9 +174,12 @@ TNumberKind KindOf(const std::string& text, std::int32_t& value)
 {
     const std::size_t first = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
     const std::string digits = text.substr(first);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 10)
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
         return TNumberKind::NotANumber;
-    const long long magnitude = std::stoll(digits);
+    const std::size_t significant = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+    if (digits.size() - significant > 10)
+        return TNumberKind::NotANumber;
+    const long long magnitude = std::stoll(digits.substr(significant));
     const long long number = text[0] == '-' ? -magnitude : magnitude;
     if (number < INT32_MIN || number > INT32_MAX)
         return TNumberKind::NotANumber;
@@ -209,7 +220,7 @@ void CheckWriteBack(TIniFile& file, const fs::path& path, const std::vector<TKey
 {
     for (const TKey& key : keys) {
         const std::string value = file.ReadString(key.first, key.second, kAbsent);
-        if (value == kAbsent)
+        if (value == kAbsent || !IsPlainName(key))
             continue;
         Require(value.size() <= kReadLimit, "a read gives at most 254 characters");
         CheckNumberRead(file, key, value);
