@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 // The settings file, through its public interface on a real file: what it
 // writes it reads back equal, a value read is written back byte for byte, a
 // write touches no other key, and a refused write changes nothing.
@@ -35,7 +33,7 @@ constexpr char kFieldSeparator = '\x1f';
 constexpr std::size_t kReadLimit = 254;
 constexpr std::size_t kMostKeys = 32;
 constexpr std::size_t kMostWrites = 8;
-// No stored value can hold a line break, so this default tells a missing key.
+// No stored value can hold a line feed, so this default tells a missing key.
 const std::string kAbsent = "\n(absent)";
 
 using TKey = std::pair<std::string, std::string>;   // section, key
@@ -166,8 +164,9 @@ bool MustBeStored(const std::string& section, const std::string& key, const std:
     return section.find_first_of("[]") == std::string::npos;
 }
 
-// The number a text plainly is: an optional "-" and digits without leading
-// zeros, within 32 bits. None for a text that plainly is not one.
+// How a stored text must read as a number. Plain (an optional "-" and digits
+// without leading zeros, within 32 bits) reads as that number; NotANumber
+// reads as the default; Either (a "+" or leading zeros) may read either way.
 enum class TNumberKind { Plain, NotANumber, Either };
 
 TNumberKind KindOf(const std::string& text, std::int32_t& value)
@@ -220,12 +219,12 @@ void CheckWriteBack(TIniFile& file, const fs::path& path, const std::vector<TKey
 {
     for (const TKey& key : keys) {
         const std::string value = file.ReadString(key.first, key.second, kAbsent);
-        if (value == kAbsent || !IsPlainName(key))
+        if (value == kAbsent)
             continue;
         Require(value.size() <= kReadLimit, "a read gives at most 254 characters");
         CheckNumberRead(file, key, value);
-        if (value.size() >= kReadLimit)
-            continue;   // maybe cut: not the whole stored value
+        if (value.size() >= kReadLimit || !IsPlainName(key))
+            continue;   // maybe cut, or a name that the program never writes
         try {
             file.WriteString(key.first, key.second, value);
         } catch (const EIniFileError&) {
