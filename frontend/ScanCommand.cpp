@@ -161,6 +161,9 @@ TCheckedText ConvertArgumentText(const std::string& converterPath, const std::st
 
 TCheckedText ViewerArgumentText(const std::string& viewerPath, const std::string& outputFile)
 {
+    const std::string refusal = QuoteRefusal({{"path of the file to save", outputFile}});
+    if (!refusal.empty())
+        return {{}, refusal};
     return Checked(Quoted(outputFile), ArgumentLimit(viewerPath), "The argument text for the viewer",
                    "Use a shorter file name or folder, or a shorter viewer path.");
 }

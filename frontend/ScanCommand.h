@@ -56,7 +56,8 @@ TCheckedText PreviewCommandText(const std::string& scanimagePath, const std::str
 TCheckedText ScanCommandText(const TScanOptions& options);
 // The converter's argument text for the preview in the work folder.
 TCheckedText ConvertArgumentText(const std::string& converterPath, const std::string& workDir);
-// The viewer's argument text: the output file, quoted.
+// The viewer's argument text: the output file, quoted; refused when the
+// name holds a double quote, which would split it into other words.
 TCheckedText ViewerArgumentText(const std::string& viewerPath, const std::string& outputFile);
 // A work file's path, refused when it would pass the path limit.
 TCheckedText WorkFilePath(const std::string& workDir, const std::string& fileName);

@@ -16,11 +16,6 @@ constexpr int kMalformed = 2;
 constexpr int kCannotExecute = 126;
 constexpr int kNotFound = 127;
 
-struct TCommand {
-    std::vector<std::string> arguments;   // the program first
-    std::optional<std::string> outputFile;
-};
-
 std::string ErrorText(int error)
 {
     return std::generic_category().message(error);
@@ -34,7 +29,7 @@ void AppendLine(std::string& text, const std::string& line)
 }
 
 // Empty when the words make a command.
-std::string ReadCommand(const std::vector<TCommandWord>& words, TCommand& command)
+std::string ReadCommand(const std::vector<TCommandWord>& words, TCommandLine& command)
 {
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!words[i].redirection) {
@@ -80,7 +75,7 @@ void AddOutputFailure(TCommandResult& result, const TFileReplacement& output, co
     AppendLine(result.errorOutput, file + ": " + output.ErrorText());
 }
 
-TCommandResult Run(const TCommand& command)
+TCommandResult Run(const TCommandLine& command)
 {
     std::optional<TFileReplacement> output;
     if (command.outputFile) {
@@ -114,12 +109,18 @@ TCommandResult Run(const TCommand& command)
 
 }
 
+TCommandLine ReadCommandLine(const std::string& commandLine)
+{
+    TCommandLine command;
+    command.problem = ReadCommand(SplitCommandWords(commandLine), command);
+    return command;
+}
+
 TCommandResult RunCommandLine(const std::string& commandLine)
 {
-    TCommand command;
-    const std::string problem = ReadCommand(SplitCommandWords(commandLine), command);
-    if (!problem.empty())
-        return Failed(kMalformed, std::string(kCommandProcessorName) + ": " + problem);
+    const TCommandLine command = ReadCommandLine(commandLine);
+    if (!command.problem.empty())
+        return Failed(kMalformed, std::string(kCommandProcessorName) + ": " + command.problem);
     return Run(command);
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The program name that selects the built-in command processor.
 inline constexpr char kCommandProcessorName[] = "cmd.exe";
@@ -16,6 +17,17 @@ struct TCommandResult {
     std::size_t errorLinesLeftOut = 0;
     std::optional<TOutputFailure> outputFailure;
 };
+
+// A command line as the command processor reads it, before anything runs.
+struct TCommandLine {
+    std::vector<std::string> arguments;      // the program first
+    std::optional<std::string> outputFile;   // the target of the one ">", if any
+    std::string problem;                     // why the words make no command; empty when they do
+};
+
+// Splits a command line into words (SplitCommandWords) and reads the program,
+// its arguments and the redirection from them. It starts nothing.
+TCommandLine ReadCommandLine(const std::string& commandLine);
 
 // Runs a command line: words, double quotes, an unquoted ">" redirecting
 // standard output into the next word, and nothing else interpreted. The first

@@ -2,9 +2,10 @@
 
 QUORIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QUORIX_BUILD="${QUORIX_BUILD:-$QUORIX_ROOT/build}"
+QUORIX_JOBS="${QUORIX_JOBS:-$(nproc)}"
 
 QUORIX_PACKAGES=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     sane-utils
@@ -41,5 +42,55 @@ quorix_ensure_packages() {
 
 quorix_build() {
     cmake -S "$QUORIX_ROOT" -B "$QUORIX_BUILD" -DCMAKE_BUILD_TYPE="${1:-RelWithDebInfo}"
-    cmake --build "$QUORIX_BUILD" -j "$(nproc)"
+    cmake --build "$QUORIX_BUILD" -j "$QUORIX_JOBS"
+}
+
+# The tree of the sanitized build, and the fuzz targets' tree: both built with clang.
+QUORIX_SANITIZE_BUILD="${QUORIX_SANITIZE_BUILD:-$QUORIX_ROOT/build-asan}"
+QUORIX_FUZZ_BUILD="${QUORIX_FUZZ_BUILD:-$QUORIX_ROOT/build-fuzz}"
+QUORIX_CLANG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+
+# Any report ends the process that makes it (halt_on_error, and the build's
+# -fno-sanitize-recover=all) with exit status 86, which no program of the
+# tests uses. Leaks are looked for too: a leak in Quorix's own code fails like
+# any other report; what Qt and the system libraries keep until the end is
+# suppressed in tests/sanitizers/, each line with its reason.
+quorix_sanitizer_options() {
+    local suppressions="$QUORIX_ROOT/tests/sanitizers"
+    export ASAN_OPTIONS="halt_on_error=1:exitcode=86:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86:suppressions=$suppressions/ubsan.supp"
+    export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+}
+
+quorix_build_sanitized() {
+    cmake -S "$QUORIX_ROOT" -B "$QUORIX_SANITIZE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${QUORIX_CLANG[@]}" \
+        -DQUORIX_SANITIZE=ON
+    cmake --build "$QUORIX_SANITIZE_BUILD" -j "$QUORIX_JOBS"
+}
+
+# Every test of the sanitized tree, desktop and end-to-end ones included, so
+# that the quorix they start is the sanitized one. A test process sends the
+# reports of the programs it starts into a folder of its own under the report
+# folder and fails when one appears there (tests/support/ChildSanitizerReports);
+# whatever is still found there after the run (a report of a program that
+# outlived its test) fails the run too.
+quorix_test_sanitized() {
+    local reports="$QUORIX_SANITIZE_BUILD/sanitizer-reports"
+    rm -rf "$reports"
+    mkdir -p "$reports"
+    local status=0
+    (
+        quorix_sanitizer_options
+        export QUORIX_SANITIZER_REPORTS="$reports"
+        export QT_QPA_PLATFORM=offscreen
+        cd "$QUORIX_SANITIZE_BUILD"
+        ctest --output-on-failure -j "$QUORIX_JOBS" --timeout 300
+    ) || status=$?
+    local report
+    while IFS= read -r -d '' report; do
+        echo "Sanitizer report $report:" >&2
+        cat "$report" >&2
+        status=1
+    done < <(find "$reports" -type f -print0)
+    return "$status"
 }

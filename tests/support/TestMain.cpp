@@ -1,3 +1,5 @@
+#include "ChildSanitizerReports.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -5,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    const ChildSanitizerReports childReports;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The single-copy locks of the windows that the tests make, and Qt's own
@@ -14,5 +17,6 @@ int main(int argc, char** argv)
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    return childReports.NoneWritten() ? result : 1;
 }

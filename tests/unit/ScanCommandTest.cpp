@@ -245,6 +245,17 @@ TEST(ViewerArgumentText, IsTheQuotedFileWithinTheLimit)
     }
 }
 
+// Quoted as it stands, the name would reach the viewer as other words: here
+// as the two arguments "/home/ann/a b.pnm" and "/etc/passwd".
+TEST(ViewerArgumentText, RefusesAFileNameWithADoubleQuote)
+{
+    const TCheckedText text = ViewerArgumentText("/usr/bin/eog", "/home/ann/a b.pnm\" \"/etc/passwd");
+    EXPECT_FALSE(text.Usable());
+    EXPECT_TRUE(text.text.empty());
+    EXPECT_EQ(text.refusal.rfind("The path of the file to save contains a double quote", 0), 0u) << text.refusal;
+    EXPECT_NE(text.refusal.find("Nothing was run."), std::string::npos);
+}
+
 TEST(WorkFilePath, IsRefusedPastTheLimitOfAPath)
 {
     const std::string dir244 = "/" + std::string(242, 'c') + "/";
