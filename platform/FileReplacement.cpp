@@ -41,7 +41,9 @@ bool TFileReplacement::Open()
     if (const int problem = TargetProblem(target_))
         return Fail(TStage::Create, SystemErrorText(problem));
     file_ = std::make_unique<QSaveFile>(QFile::decodeName(QByteArray::fromStdString(target_)));
-    if (!file_->open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write that fails does so at once with the system's
+    // reason; a buffered one fails later, in a flush that has lost it.
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Fail(TStage::Create, file_->errorString().toStdString());
     return true;
 }
