@@ -172,7 +172,9 @@ protected:
         ASSERT_FALSE(window.isEmpty()) << "no window; output: " << run_.readAll().toStdString();
         const std::optional<Frame> framed = WaitForFrame(window, [](const Frame&) { return true; });
         ASSERT_TRUE(framed.has_value());
-        ASSERT_TRUE(WaitForFrameAt(window, 414, kScreenHeight - 31 - kDesignHeight).has_value());
+        const int designTop = kScreenHeight - 31 - kDesignHeight;
+        const std::optional<Frame> placed = WaitForFrameAt(window, 414, designTop);
+        ASSERT_TRUE(placed && placed->x == 414 && placed->y == designTop) << "first shown " << Describe(placed);
         const int x = c.leftX.On(kScreenWidth, framed->width);
         const int y = c.leftY.On(kScreenHeight, framed->height);
         ASSERT_TRUE(MoveFrameTo(window, x, y));
