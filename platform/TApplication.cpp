@@ -3,6 +3,7 @@
 #include "DesignReader.h"
 #include "ExceptionReport.h"
 #include "HelpWindow.h"
+#include "SharedIconStyle.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ TApplication::TApplication(const std::string& programName)
     : singleInstance_(std::make_unique<SingleInstance>([this] { OnRunningCopyAsked(); }, programName))
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new SharedIconStyle);   // the application owns its style
 }
 
 TApplication::~TApplication()

@@ -9,7 +9,11 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QShowEvent>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 // The form's top-level window; it hands the close request to its form.
 class FormWidget : public QWidget {
@@ -22,10 +26,30 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override { form_.HandleCloseRequest(event); }
+    // The window system's window exists from here on; its exposure tells when
+    // the window manager has mapped it in its frame.
+    void showEvent(QShowEvent*) override { windowHandle()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed())
+            form_.FrameMapped();
+        return false;
+    }
 
 private:
     TForm& form_;
 };
+
+namespace {
+
+// Qt keeps a widget's coordinates within the range of its sizes, so that a
+// corner plus a size never overflows.
+int WidgetCoordinate(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+}
 
 TForm::TForm() : TControl(new FormWidget(*this))
 {
@@ -58,28 +82,53 @@ std::string TForm::Caption() const
 
 std::int32_t TForm::Left() const
 {
-    return HasScreenWindow() ? window_->frameGeometry().x() : TControl::Left();
+    return HasScreenWindow() ? PositionOfFrame().left : TControl::Left();
 }
 
-// Bottom is measured with the design's frame height, not the one the window
-// manager draws, so that a window that was not moved reports the Bottom it
-// was placed at.
 std::int32_t TForm::Bottom() const
 {
-    if (!HasScreenWindow())
-        return TControl::Bottom();
-    return ScreenHeight() - window_->frameGeometry().y() - Height();
+    return HasScreenWindow() ? PositionOfFrame().bottom : TControl::Bottom();
 }
 
-std::int32_t TForm::FrameTopFor(std::int32_t bottom) const
+FramePlacement TForm::Placement() const
 {
-    return ScreenHeight() - bottom - Height();
+    return FramePlacement({ScreenWidth(), ScreenHeight()}, {Width(), Height()});
+}
+
+// Until the window manager has mapped the window, its frame's size is unknown
+// and the design's stands in for it.
+TExtent TForm::FrameSize() const
+{
+    if (!frameMapped_)
+        return {Width(), Height()};
+    const QSize size = window_->frameGeometry().size();
+    return {size.width(), size.height()};
+}
+
+TWindowPosition TForm::PositionOfFrame() const
+{
+    const QPoint topLeft = window_->frameGeometry().topLeft();
+    return Placement().PositionOf({topLeft.x(), topLeft.y()}, FrameSize());
+}
+
+void TForm::PlaceFrame()
+{
+    const TFrameCorner corner = Placement().TopLeftFor({TControl::Left(), TControl::Bottom()}, FrameSize());
+    window_->move(WidgetCoordinate(corner.x), WidgetCoordinate(corner.y));
+}
+
+void TForm::FrameMapped()
+{
+    if (frameMapped_)
+        return;
+    frameMapped_ = true;
+    PlaceFrame();
 }
 
 void TForm::ApplyGeometry()
 {
     window_->setFixedSize(clientWidth_, clientHeight_);
-    window_->move(TControl::Left(), FrameTopFor(TControl::Bottom()));
+    PlaceFrame();
     for (TControl* child : Children())
         child->ApplyGeometry();
 }

@@ -1,6 +1,7 @@
 #ifndef QUORIX_PLATFORM_TFORM_H
 #define QUORIX_PLATFORM_TFORM_H
 
+#include "FramePlacement.h"
 #include "TComponent.h"
 
 #include <functional>
@@ -21,7 +22,8 @@ struct TPublishedField {
 // A top-level window with a fixed dialog frame: it can be moved and
 // minimised, never resized or maximised. Left and Bottom are the screen
 // coordinates of the frame's lower-left corner; Width and Height the frame's
-// outer size, as the design gives them.
+// outer size, as the design gives them. The window manager draws a frame of
+// its own size; FramePlacement converts between the two.
 class TForm : public TControl {
 public:
     TForm();
@@ -75,7 +77,13 @@ public:
 private:
     friend class FormWidget;
     void HandleCloseRequest(QCloseEvent* event);
-    std::int32_t FrameTopFor(std::int32_t bottom) const;
+    // The window manager has mapped the window in its frame: from now on the
+    // frame's real size places the window.
+    void FrameMapped();
+    FramePlacement Placement() const;
+    TExtent FrameSize() const;
+    TWindowPosition PositionOfFrame() const;
+    void PlaceFrame();
 
     std::unique_ptr<FormWidget> window_;
     std::vector<std::unique_ptr<TComponent>> components_;
@@ -83,6 +91,7 @@ private:
     std::int32_t clientHeight_ = 0;
     std::int32_t helpContext_ = 0;
     bool closed_ = false;
+    bool frameMapped_ = false;
 };
 
 #endif

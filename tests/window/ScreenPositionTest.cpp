@@ -17,7 +17,12 @@
 
 namespace {
 
+const std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 const std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+// A window at the last place on the screen's width, or at Bottom 0, is shown
+// with the frame that the platform draws flush against that edge.
+enum Flush : unsigned { kNoEdge = 0, kRightEdge = 1, kBottomEdge = 2 };
 
 struct PositionCase {
     const char* what;
@@ -26,6 +31,7 @@ struct PositionCase {
     std::optional<std::int32_t> storedBottom;
     std::int32_t left;
     std::int32_t bottom;
+    unsigned flush = kNoEdge;
 };
 
 struct ScreenCases {
@@ -44,23 +50,30 @@ const std::vector<ScreenCases>& AllScreens()
             {"a stored position on the screen", true, 100, 200, 100, 200},
             {"reaching the top edge exactly", true, 414, 237, 414, 237},
             {"one pixel above the top edge", true, 414, 238, 399, 118},
-            {"reaching the right edge exactly", true, 798, 31, 798, 31},
+            {"reaching the right edge exactly", true, 798, 31, 798, 31, kRightEdge},
             {"one pixel past the right edge", true, 799, 31, 399, 118},
-            {"in the bottom-left corner", true, 0, 0, 0, 0},
+            {"in the bottom-left corner", true, 0, 0, 0, 0, kBottomEdge},
+            {"in the bottom-right corner", true, 798, 0, 798, 0, kRightEdge | kBottomEdge},
             {"Left -1 moves both coordinates", true, -1, 31, 399, 118},
             {"Bottom -1", true, 414, -1, 399, 118},
             {"Bottom 70000", true, 414, 70000, 399, 118},
             {"Left at the end of the 32-bit range", true, kMax, 31, 399, 118},
             {"Bottom at the end of the 32-bit range", true, 414, kMax, 399, 118},
+            {"Left at the start of the 32-bit range", true, kMin, 31, 399, 118},
+            {"Bottom at the start of the 32-bit range", true, 414, kMin, 399, 118},
+            {"both at the start of the 32-bit range", true, kMin, kMin, 399, 118},
+            {"both at the end of the 32-bit range", true, kMax, kMax, 399, 118},
         }},
         {1024, 768, {
             {"no settings file: taller than the screen, centred", false, {}, {}, 271, -9},
             {"the position the last close stored is centred again", true, 271, -9, 271, -9},
             {"a stored position on the screen's width", true, 100, 0, 271, -9},
+            {"Bottom at the start of the 32-bit range", true, 100, kMin, 271, -9},
         }},
         {800, 600, {
             {"no settings file: centred", false, {}, {}, 159, -93},
             {"a stored position", true, 0, 0, 159, -93},
+            {"Left and Bottom at the ends of the 32-bit range", true, kMax, kMin, 159, -93},
         }},
     };
     return screens;
@@ -106,8 +119,14 @@ TEST(ScreenPositionTest, WindowStaysWhereStoredOrIsCentred)
 
         window.Show();
         const QRect frame = form->Widget()->frameGeometry();
-        EXPECT_EQ(frame.left(), c.left);
-        EXPECT_EQ(frame.top(), screen->height - c.bottom - 787);
+        if (c.flush & kRightEdge)
+            EXPECT_EQ(frame.x() + frame.width(), screen->width);
+        else
+            EXPECT_EQ(frame.left(), c.left);
+        if (c.flush & kBottomEdge)
+            EXPECT_EQ(frame.y() + frame.height(), screen->height);
+        else
+            EXPECT_EQ(frame.top(), screen->height - c.bottom - 787);
         EXPECT_EQ(form->Left(), c.left);
         EXPECT_EQ(form->Bottom(), c.bottom);
 
