@@ -1,0 +1,219 @@
+// Start-up time and memory of quorix beside a bare Qt window of the same size,
+// started alternately on a display of the benchmark's own. It reports; it
+// judges nothing. See the README for how to run it.
+
+#include "DesktopSession.h"
+#include "MapWatch.h"
+#include "TimedStart.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the program may take to show its window before the run counts as failed.
+constexpr std::chrono::seconds kMapTimeout(30);
+// The peak resident set is read this long after the window was mapped.
+constexpr std::chrono::seconds kSettleTime(2);
+// A program that sits idle for this long must use no CPU time.
+constexpr std::chrono::seconds kIdleTime(5);
+
+struct Options {
+    int runs = 11;
+    std::string quorix = QUORIX_BINARY;
+    std::string bare = BARE_WINDOW_BINARY;
+};
+
+struct Sample {
+    double startMs = 0;
+    double peakMiB = 0;
+    std::optional<long long> idleTicks;
+};
+
+struct Program {
+    std::string label;
+    std::string path;
+    bool checkIdle = false;
+    std::vector<Sample> samples;
+};
+
+class Measurer {
+public:
+    Measurer(const DesktopSession& session, MapWatch& watch, const RunUser& user)
+        : session_(session), watch_(watch), user_(user)
+    {
+    }
+
+    std::optional<Sample> Measure(const Program& program)
+    {
+        TimedStart start(program.path, session_.Display().toStdString(), user_);
+        if (!start.Started())
+            return Failed(program, "could not be started", start);
+        const std::optional<Clock::time_point> mapped =
+            watch_.WaitForMap(start.Pid(), start.StartedAt() + kMapTimeout, [&start] { return start.Running(); });
+        if (!mapped)
+            return Failed(program, "showed no window", start);
+        Sample sample;
+        sample.startMs = std::chrono::duration<double, std::milli>(*mapped - start.StartedAt()).count();
+        std::this_thread::sleep_until(*mapped + kSettleTime);
+        const std::optional<long> peak = PeakResidentKiB(start.Pid());
+        if (!peak || !start.Running())
+            return Failed(program, "ended before its memory was read", start);
+        sample.peakMiB = *peak / 1024.0;
+        if (program.checkIdle)
+            sample.idleTicks = IdleTicks(start);
+        if (!start.Running())
+            return Failed(program, "ended while it sat idle", start);
+        return sample;
+    }
+
+private:
+    static std::optional<long long> IdleTicks(TimedStart& start)
+    {
+        const std::optional<long long> before = CpuTicks(start.Pid());
+        std::this_thread::sleep_for(kIdleTime);
+        const std::optional<long long> after = CpuTicks(start.Pid());
+        if (!before || !after)
+            return std::nullopt;
+        return *after - *before;
+    }
+
+    static std::optional<Sample> Failed(const Program& program, const char* what, const TimedStart& start)
+    {
+        std::cerr << program.label << " (" << program.path << ") " << what << ". Its output:\n"
+                  << start.Output() << "\n";
+        return std::nullopt;
+    }
+
+    const DesktopSession& session_;
+    MapWatch& watch_;
+    RunUser user_;
+};
+
+double Median(const std::vector<double>& values)
+{
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+double Minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+std::vector<double> Column(const Program& program, double Sample::*field)
+{
+    std::vector<double> values;
+    for (const Sample& sample : program.samples)
+        values.push_back(sample.*field);
+    return values;
+}
+
+void PrintSample(int run, const Program& program, const Sample& sample)
+{
+    std::printf("%4d  %-7s %9.1f ms %9.1f MiB", run, program.label.c_str(), sample.startMs, sample.peakMiB);
+    if (program.checkIdle)
+        std::printf("   idle %s ticks", sample.idleTicks ? std::to_string(*sample.idleTicks).c_str() : "?");
+    std::printf("\n");
+}
+
+std::string IdleVerdict(const Program& program)
+{
+    long long most = 0;
+    for (const Sample& sample : program.samples) {
+        if (!sample.idleTicks)
+            return "could not be read in every run";
+        most = std::max(most, *sample.idleTicks);
+    }
+    return most == 0 ? "0 ticks in every run" : "up to " + std::to_string(most) + " ticks in a run";
+}
+
+void PrintSummary(const Program& quorix, const Program& bare)
+{
+    std::printf("\n%-15s %27s %27s\n", "", "start to window mapped (ms)", "peak RSS, VmHWM (MiB)");
+    std::printf("%-15s %13s %13s %13s %13s\n", "", "median", "minimum", "median", "minimum");
+    for (const Program* program : {&quorix, &bare}) {
+        const std::vector<double> start = Column(*program, &Sample::startMs);
+        const std::vector<double> peak = Column(*program, &Sample::peakMiB);
+        std::printf("%-15s %13.1f %13.1f %13.1f %13.1f\n", program->label.c_str(), Median(start), Minimum(start),
+                    Median(peak), Minimum(peak));
+    }
+    const auto ratio = [&](double Sample::*field, double (*statistic)(const std::vector<double>&)) {
+        return statistic(Column(quorix, field)) / statistic(Column(bare, field));
+    };
+    std::printf("%-15s %12.3fx %12.3fx %12.3fx %12.3fx\n", "quorix / bare", ratio(&Sample::startMs, Median),
+                ratio(&Sample::startMs, Minimum), ratio(&Sample::peakMiB, Median), ratio(&Sample::peakMiB, Minimum));
+    std::printf("\nCPU time of quorix while idle for %lld s: %s\n", static_cast<long long>(kIdleTime.count()),
+                IdleVerdict(quorix).c_str());
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--runs" && hasValue)
+            options.runs = std::atoi(argv[++i]);
+        else if (option == "--quorix" && hasValue)
+            options.quorix = argv[++i];
+        else if (option == "--bare" && hasValue)
+            options.bare = argv[++i];
+        else
+            return false;
+    }
+    return options.runs > 0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::cerr << "usage: " << argv[0] << " [--runs N (default 11)] [--quorix PATH] [--bare PATH]\n";
+        return 2;
+    }
+    QCoreApplication application(argc, argv);
+    const DesktopSession session(QStringLiteral("1280x1024x24"), DesktopSession::Desktop::ServerOnly);
+    if (!session.Ready()) {
+        std::cerr << "Xvfb could not be started\n";
+        return 1;
+    }
+    MapWatch watch(session.Display().toStdString());
+    if (!watch.Ready()) {
+        std::cerr << "cannot watch the display " << session.Display().toStdString() << "\n";
+        return 1;
+    }
+    const RunUser user = RunUser::Ordinary();
+    std::printf("%d starts each, alternately, on Xvfb %s without a window manager, as the user %s%s\n",
+                options.runs, session.Display().toStdString().c_str(), user.name.c_str(),
+                user.switched ? "" : " (the caller)");
+    std::printf("quorix: %s\nbare:   %s\n\n", options.quorix.c_str(), options.bare.c_str());
+
+    Program quorix{"quorix", options.quorix, true, {}};
+    Program bare{"bare", options.bare, false, {}};
+    Measurer measurer(session, watch, user);
+    for (int run = 1; run <= options.runs; ++run) {
+        for (Program* program : {&quorix, &bare}) {
+            const std::optional<Sample> sample = measurer.Measure(*program);
+            if (!sample)
+                return 1;
+            program->samples.push_back(*sample);
+            PrintSample(run, *program, *sample);
+            std::fflush(stdout);
+        }
+    }
+    PrintSummary(quorix, bare);
+    return 0;
+}
