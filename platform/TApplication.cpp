@@ -3,6 +3,7 @@
 #include "DesignReader.h"
 #include "ExceptionReport.h"
 #include "HelpWindow.h"
+#include "ProgramIcon.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ void TApplication::Run()
 {
     if (!mainForm_)
         return;
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorix.xpm")));
+    QApplication::setWindowIcon(ProgramIcon());
     mainForm_->CreateScreenWindow();
     mainForm_->Show();
     while (mainForm_ && !mainForm_->Closed())
