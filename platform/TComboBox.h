@@ -27,6 +27,7 @@ public:
 
 private:
     QComboBox* Combo() const;
+    void MakeEditable();
     void TextChanged();
 
     bool writingText_ = false;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -29,7 +30,7 @@ constexpr std::chrono::seconds kIdleTime(5);
 
 struct Options {
     int runs = 11;
-    std::string quorix = QUORIX_BINARY;
+    std::vector<std::string> quorix;   // the built one when none is named
     std::string bare = BARE_WINDOW_BINARY;
 };
 
@@ -89,7 +90,8 @@ private:
 
     static std::optional<Sample> Failed(const Program& program, const char* what, const TimedStart& start)
     {
-        std::cerr << program.label << " (" << program.path << ") " << what << ". Its output:\n"
+        std::fflush(stdout);
+        std::cerr << "\n" << program.label << " (" << program.path << ") " << what << ". Its output:\n"
                   << start.Output() << "\n";
         return std::nullopt;
     }
@@ -122,7 +124,7 @@ std::vector<double> Column(const Program& program, double Sample::*field)
 
 void PrintSample(int run, const Program& program, const Sample& sample)
 {
-    std::printf("%4d  %-7s %9.1f ms %9.1f MiB", run, program.label.c_str(), sample.startMs, sample.peakMiB);
+    std::printf("%4d  %-9s %9.1f ms %9.1f MiB", run, program.label.c_str(), sample.startMs, sample.peakMiB);
     if (program.checkIdle)
         std::printf("   idle %s ticks", sample.idleTicks ? std::to_string(*sample.idleTicks).c_str() : "?");
     std::printf("\n");
@@ -139,23 +141,36 @@ std::string IdleVerdict(const Program& program)
     return most == 0 ? "0 ticks in every run" : "up to " + std::to_string(most) + " ticks in a run";
 }
 
-void PrintSummary(const Program& quorix, const Program& bare)
+double Ratio(const Program& program, const Program& bare, double Sample::*field,
+             double (*statistic)(const std::vector<double>&))
 {
-    std::printf("\n%-15s %27s %27s\n", "", "start to window mapped (ms)", "peak RSS, VmHWM (MiB)");
-    std::printf("%-15s %13s %13s %13s %13s\n", "", "median", "minimum", "median", "minimum");
-    for (const Program* program : {&quorix, &bare}) {
-        const std::vector<double> start = Column(*program, &Sample::startMs);
-        const std::vector<double> peak = Column(*program, &Sample::peakMiB);
-        std::printf("%-15s %13.1f %13.1f %13.1f %13.1f\n", program->label.c_str(), Median(start), Minimum(start),
+    return statistic(Column(program, field)) / statistic(Column(bare, field));
+}
+
+void PrintSummary(const std::vector<Program>& programs)
+{
+    const Program& bare = programs.back();
+    std::printf("\n%-17s %27s %27s\n", "", "start to window mapped (ms)", "peak RSS, VmHWM (MiB)");
+    std::printf("%-17s %13s %13s %13s %13s\n", "", "median", "minimum", "median", "minimum");
+    for (const Program& program : programs) {
+        const std::vector<double> start = Column(program, &Sample::startMs);
+        const std::vector<double> peak = Column(program, &Sample::peakMiB);
+        std::printf("%-17s %13.1f %13.1f %13.1f %13.1f\n", program.label.c_str(), Median(start), Minimum(start),
                     Median(peak), Minimum(peak));
     }
-    const auto ratio = [&](double Sample::*field, double (*statistic)(const std::vector<double>&)) {
-        return statistic(Column(quorix, field)) / statistic(Column(bare, field));
-    };
-    std::printf("%-15s %12.3fx %12.3fx %12.3fx %12.3fx\n", "quorix / bare", ratio(&Sample::startMs, Median),
-                ratio(&Sample::startMs, Minimum), ratio(&Sample::peakMiB, Median), ratio(&Sample::peakMiB, Minimum));
-    std::printf("\nCPU time of quorix while idle for %lld s: %s\n", static_cast<long long>(kIdleTime.count()),
-                IdleVerdict(quorix).c_str());
+    for (const Program& program : programs) {
+        if (&program == &bare)
+            continue;
+        std::printf("%-17s %12.3fx %12.3fx %12.3fx %12.3fx\n", (program.label + " / bare").c_str(),
+                    Ratio(program, bare, &Sample::startMs, Median), Ratio(program, bare, &Sample::startMs, Minimum),
+                    Ratio(program, bare, &Sample::peakMiB, Median), Ratio(program, bare, &Sample::peakMiB, Minimum));
+    }
+    std::printf("\n");
+    for (const Program& program : programs) {
+        if (program.checkIdle)
+            std::printf("CPU time of %s while idle for %lld s: %s\n", program.label.c_str(),
+                        static_cast<long long>(kIdleTime.count()), IdleVerdict(program).c_str());
+    }
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -166,13 +181,27 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (option == "--runs" && hasValue)
             options.runs = std::atoi(argv[++i]);
         else if (option == "--quorix" && hasValue)
-            options.quorix = argv[++i];
+            options.quorix.push_back(std::filesystem::absolute(argv[++i]).string());
         else if (option == "--bare" && hasValue)
-            options.bare = argv[++i];
+            options.bare = std::filesystem::absolute(argv[++i]).string();
         else
             return false;
     }
+    if (options.quorix.empty())
+        options.quorix.push_back(QUORIX_BINARY);
     return options.runs > 0;
+}
+
+// Every build of quorix to compare, then the bare window last.
+std::vector<Program> ProgramsOf(const Options& options)
+{
+    std::vector<Program> programs;
+    for (std::size_t i = 0; i < options.quorix.size(); ++i) {
+        const std::string label = options.quorix.size() == 1 ? "quorix" : "quorix " + std::to_string(i + 1);
+        programs.push_back({label, options.quorix[i], true, {}});
+    }
+    programs.push_back({"bare", options.bare, false, {}});
+    return programs;
 }
 
 }
@@ -181,7 +210,8 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::cerr << "usage: " << argv[0] << " [--runs N (default 11)] [--quorix PATH] [--bare PATH]\n";
+        std::cerr << "usage: " << argv[0]
+                  << " [--runs N (default 11)] [--quorix PATH (repeat it to compare builds)] [--bare PATH]\n";
         return 2;
     }
     QCoreApplication application(argc, argv);
@@ -199,21 +229,22 @@ int main(int argc, char** argv)
     std::printf("%d starts each, alternately, on Xvfb %s without a window manager, as the user %s%s\n",
                 options.runs, session.Display().toStdString().c_str(), user.name.c_str(),
                 user.switched ? "" : " (the caller)");
-    std::printf("quorix: %s\nbare:   %s\n\n", options.quorix.c_str(), options.bare.c_str());
+    std::vector<Program> programs = ProgramsOf(options);
+    for (const Program& program : programs)
+        std::printf("%-9s %s\n", program.label.c_str(), program.path.c_str());
+    std::printf("\n");
 
-    Program quorix{"quorix", options.quorix, true, {}};
-    Program bare{"bare", options.bare, false, {}};
     Measurer measurer(session, watch, user);
     for (int run = 1; run <= options.runs; ++run) {
-        for (Program* program : {&quorix, &bare}) {
-            const std::optional<Sample> sample = measurer.Measure(*program);
+        for (Program& program : programs) {
+            const std::optional<Sample> sample = measurer.Measure(program);
             if (!sample)
                 return 1;
-            program->samples.push_back(*sample);
-            PrintSample(run, *program, *sample);
+            program.samples.push_back(*sample);
+            PrintSample(run, program, *sample);
             std::fflush(stdout);
         }
     }
-    PrintSummary(quorix, bare);
+    PrintSummary(programs);
     return 0;
 }
