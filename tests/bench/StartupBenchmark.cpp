@@ -4,6 +4,7 @@
 
 #include "DesktopSession.h"
 #include "MapWatch.h"
+#include "ProcessTestFiles.h"
 #include "TimedStart.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ constexpr std::chrono::seconds kIdleTime(5);
 
 struct Options {
     int runs = 11;
+    std::string settingsFile;   // copied into quorix's start directory as Quorix.ini
     std::vector<std::string> quorix;   // the built one when none is named
     std::string bare = BARE_WINDOW_BINARY;
 };
@@ -44,6 +46,7 @@ struct Program {
     std::string label;
     std::string path;
     bool checkIdle = false;
+    std::vector<std::pair<std::string, std::string>> startFiles;
     std::vector<Sample> samples;
 };
 
@@ -56,7 +59,7 @@ public:
 
     std::optional<Sample> Measure(const Program& program)
     {
-        TimedStart start(program.path, session_.Display().toStdString(), user_);
+        TimedStart start(program.path, session_.Display().toStdString(), user_, program.startFiles);
         if (!start.Started())
             return Failed(program, "could not be started", start);
         const std::optional<Clock::time_point> mapped =
@@ -182,6 +185,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.runs = std::atoi(argv[++i]);
         else if (option == "--quorix" && hasValue)
             options.quorix.push_back(std::filesystem::absolute(argv[++i]).string());
+        else if (option == "--ini" && hasValue)
+            options.settingsFile = argv[++i];
         else if (option == "--bare" && hasValue)
             options.bare = std::filesystem::absolute(argv[++i]).string();
         else
@@ -189,18 +194,21 @@ bool ParseOptions(int argc, char** argv, Options& options)
     }
     if (options.quorix.empty())
         options.quorix.push_back(QUORIX_BINARY);
-    return options.runs > 0;
+    return options.runs > 0 && (options.settingsFile.empty() || std::filesystem::is_regular_file(options.settingsFile));
 }
 
 // Every build of quorix to compare, then the bare window last.
 std::vector<Program> ProgramsOf(const Options& options)
 {
+    std::vector<std::pair<std::string, std::string>> startFiles;
+    if (!options.settingsFile.empty())
+        startFiles.emplace_back("Quorix.ini", ReadFile(options.settingsFile));
     std::vector<Program> programs;
     for (std::size_t i = 0; i < options.quorix.size(); ++i) {
         const std::string label = options.quorix.size() == 1 ? "quorix" : "quorix " + std::to_string(i + 1);
-        programs.push_back({label, options.quorix[i], true, {}});
+        programs.push_back({label, options.quorix[i], true, startFiles, {}});
     }
-    programs.push_back({"bare", options.bare, false, {}});
+    programs.push_back({"bare", options.bare, false, {}, {}});
     return programs;
 }
 
@@ -211,7 +219,8 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: " << argv[0]
-                  << " [--runs N (default 11)] [--quorix PATH (repeat it to compare builds)] [--bare PATH]\n";
+                  << " [--runs N (default 11)] [--quorix PATH (repeat it to compare builds)] [--bare PATH]"
+                     " [--ini FILE (quorix's settings at every start)]\n";
         return 2;
     }
     QCoreApplication application(argc, argv);

@@ -45,9 +45,10 @@ RunUser RunUser::Ordinary()
     return user;
 }
 
-TimedStart::TimedStart(const std::string& program, const std::string& display, const RunUser& user)
+TimedStart::TimedStart(const std::string& program, const std::string& display, const RunUser& user,
+                       const std::vector<std::pair<std::string, std::string>>& startFiles)
 {
-    if (!MakeFolders(user))
+    if (!MakeFolders(user, startFiles))
         return;
     // Everything the child needs is built before the fork: between fork and
     // exec it only changes its folder and user.
@@ -81,21 +82,23 @@ TimedStart::~TimedStart()
     Stop();
 }
 
-bool TimedStart::MakeFolders(const RunUser& user)
+bool TimedStart::MakeFolders(const RunUser& user, const std::vector<std::pair<std::string, std::string>>& startFiles)
 {
     if (!root_.isValid())
         return false;
-    std::vector<std::string> folders = {root_.path().toStdString()};
+    std::vector<std::string> made = {root_.path().toStdString()};
     for (const char* name : kUserFolders) {
-        folders.push_back(root_.filePath(QString::fromLatin1(name)).toStdString());
+        made.push_back(root_.filePath(QString::fromLatin1(name)).toStdString());
         std::error_code error;
-        if (!fs::create_directory(folders.back(), error))
+        if (!fs::create_directory(made.back(), error) || ::chmod(made.back().c_str(), 0700) != 0)
             return false;
     }
-    for (const std::string& folder : folders) {
-        if (::chmod(folder.c_str(), 0700) != 0)
-            return false;
-        if (user.switched && ::chown(folder.c_str(), user.uid, user.gid) != 0)
+    for (const auto& [name, content] : startFiles) {
+        made.push_back(root_.filePath(QStringLiteral("start/") + QString::fromStdString(name)).toStdString());
+        WriteFile(made.back(), content);
+    }
+    for (const std::string& path : made) {
+        if (user.switched && ::chown(path.c_str(), user.uid, user.gid) != 0)
             return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -23,12 +24,14 @@ struct RunUser {
 
 // One start of a program as a first start on a fresh account: a home, XDG
 // folders and a start directory of its own, removed when the object goes.
-// The clock starts just before the fork; the program ends with the object.
+// The start directory holds the given files (name -> content) and nothing
+// else. The clock starts just before the fork; the program ends with the object.
 class TimedStart {
 public:
     using Clock = std::chrono::steady_clock;
 
-    TimedStart(const std::string& program, const std::string& display, const RunUser& user);
+    TimedStart(const std::string& program, const std::string& display, const RunUser& user,
+               const std::vector<std::pair<std::string, std::string>>& startFiles);
     ~TimedStart();
     TimedStart(const TimedStart&) = delete;
     TimedStart& operator=(const TimedStart&) = delete;
@@ -41,7 +44,7 @@ public:
     std::string Output() const;
 
 private:
-    bool MakeFolders(const RunUser& user);
+    bool MakeFolders(const RunUser& user, const std::vector<std::pair<std::string, std::string>>& startFiles);
     std::vector<std::string> Environment(const std::string& display) const;
     void Stop();
 
