@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -38,6 +39,7 @@ struct Options {
 
 struct Sample {
     double startMs = 0;
+    double cpuMs = 0;   // CPU time the program had used when its window was mapped
     double peakMiB = 0;
     std::optional<long long> idleTicks;
 };
@@ -66,8 +68,12 @@ public:
             watch_.WaitForMap(start.Pid(), start.StartedAt() + kMapTimeout, [&start] { return start.Running(); });
         if (!mapped)
             return Failed(program, "showed no window", start);
+        const std::optional<double> cpu = CpuMilliseconds(start.Pid());
+        if (!cpu)
+            return Failed(program, "ended as its window was mapped", start);
         Sample sample;
         sample.startMs = std::chrono::duration<double, std::milli>(*mapped - start.StartedAt()).count();
+        sample.cpuMs = *cpu;
         std::this_thread::sleep_until(*mapped + kSettleTime);
         const std::optional<long> peak = PeakResidentKiB(start.Pid());
         if (!peak || !start.Running())
@@ -127,7 +133,8 @@ std::vector<double> Column(const Program& program, double Sample::*field)
 
 void PrintSample(int run, const Program& program, const Sample& sample)
 {
-    std::printf("%4d  %-9s %9.1f ms %9.1f MiB", run, program.label.c_str(), sample.startMs, sample.peakMiB);
+    std::printf("%4d  %-9s %9.1f ms (CPU %6.1f ms) %7.1f MiB", run, program.label.c_str(), sample.startMs,
+                sample.cpuMs, sample.peakMiB);
     if (program.checkIdle)
         std::printf("   idle %s ticks", sample.idleTicks ? std::to_string(*sample.idleTicks).c_str() : "?");
     std::printf("\n");
@@ -152,21 +159,37 @@ double Ratio(const Program& program, const Program& bare, double Sample::*field,
 
 void PrintSummary(const std::vector<Program>& programs)
 {
+    struct Measure {
+        const char* title;
+        double Sample::*field;
+    };
+    const Measure measures[] = {{"start to window mapped (ms)", &Sample::startMs},
+                                {"CPU time until mapped (ms)", &Sample::cpuMs},
+                                {"peak RSS, VmHWM (MiB)", &Sample::peakMiB}};
     const Program& bare = programs.back();
-    std::printf("\n%-17s %27s %27s\n", "", "start to window mapped (ms)", "peak RSS, VmHWM (MiB)");
-    std::printf("%-17s %13s %13s %13s %13s\n", "", "median", "minimum", "median", "minimum");
+    std::printf("\n%-17s", "");
+    for (const Measure& measure : measures)
+        std::printf(" %29s", measure.title);
+    std::printf("\n%-17s", "");
+    for (std::size_t i = 0; i < std::size(measures); ++i)
+        std::printf(" %14s %14s", "median", "minimum");
+    std::printf("\n");
     for (const Program& program : programs) {
-        const std::vector<double> start = Column(program, &Sample::startMs);
-        const std::vector<double> peak = Column(program, &Sample::peakMiB);
-        std::printf("%-17s %13.1f %13.1f %13.1f %13.1f\n", program.label.c_str(), Median(start), Minimum(start),
-                    Median(peak), Minimum(peak));
+        std::printf("%-17s", program.label.c_str());
+        for (const Measure& measure : measures) {
+            const std::vector<double> values = Column(program, measure.field);
+            std::printf(" %14.1f %14.1f", Median(values), Minimum(values));
+        }
+        std::printf("\n");
     }
     for (const Program& program : programs) {
         if (&program == &bare)
             continue;
-        std::printf("%-17s %12.3fx %12.3fx %12.3fx %12.3fx\n", (program.label + " / bare").c_str(),
-                    Ratio(program, bare, &Sample::startMs, Median), Ratio(program, bare, &Sample::startMs, Minimum),
-                    Ratio(program, bare, &Sample::peakMiB, Median), Ratio(program, bare, &Sample::peakMiB, Minimum));
+        std::printf("%-17s", (program.label + " / bare").c_str());
+        for (const Measure& measure : measures)
+            std::printf(" %13.3fx %13.3fx", Ratio(program, bare, measure.field, Median),
+                        Ratio(program, bare, measure.field, Minimum));
+        std::printf("\n");
     }
     std::printf("\n");
     for (const Program& program : programs) {

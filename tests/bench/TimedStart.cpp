@@ -187,3 +187,17 @@ std::optional<long long> CpuTicks(pid_t pid)
     }
     return std::nullopt;
 }
+
+// Threads that have already ended are not counted; Qt's threads live as long
+// as the program.
+std::optional<double> CpuMilliseconds(pid_t pid)
+{
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    long long nanoseconds = 0;
+    for (const fs::directory_entry& task : fs::directory_iterator(tasks, error))
+        nanoseconds += std::strtoll(ReadFile(task.path() / "schedstat").c_str(), nullptr, 10);
+    if (error)
+        return std::nullopt;
+    return nanoseconds / 1e6;
+}

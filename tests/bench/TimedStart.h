@@ -53,9 +53,11 @@ private:
     Clock::time_point startedAt_;
 };
 
-// From /proc/<pid>: the peak resident set (VmHWM) in KiB, and the CPU time
-// used so far (user and system) in clock ticks.
+// From /proc/<pid>: the peak resident set (VmHWM) in KiB; the CPU time used
+// so far (user and system) in clock ticks; the same to the nanosecond, from
+// the scheduler's account of each thread, in milliseconds.
 std::optional<long> PeakResidentKiB(pid_t pid);
 std::optional<long long> CpuTicks(pid_t pid);
+std::optional<double> CpuMilliseconds(pid_t pid);
 
 #endif
