@@ -100,8 +100,10 @@ private:
     static std::optional<Sample> Failed(const Program& program, const char* what, const TimedStart& start)
     {
         std::fflush(stdout);
-        std::cerr << "\n" << program.label << " (" << program.path << ") " << what << ". Its output:\n"
-                  << start.Output() << "\n";
+        std::cerr << "\n" << program.label << " (" << program.path << ") " << what;
+        if (!start.Ending().empty())
+            std::cerr << ", then ended with " << start.Ending();
+        std::cerr << ". Its output:\n" << start.Output() << "\n";
         return std::nullopt;
     }
 

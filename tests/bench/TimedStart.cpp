@@ -136,8 +136,11 @@ bool TimedStart::Running()
     const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
     if (ended == 0)
         return true;
-    if (ended == pid_)
+    if (ended == pid_) {
         pid_ = -1;
+        ending_ = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                    : "signal " + std::to_string(WTERMSIG(status));
+    }
     return false;
 }
 

@@ -40,6 +40,10 @@ public:
     pid_t Pid() const { return pid_; }
     Clock::time_point StartedAt() const { return startedAt_; }
     bool Running();
+    // How the program ended, once Running() has seen it end: "exit status N"
+    // (127: it could not be started, for instance because the user it runs
+    // as cannot read it) or "signal N".
+    std::string Ending() const { return ending_; }
     // What the program wrote to its standard output and error.
     std::string Output() const;
 
@@ -51,6 +55,7 @@ private:
     QTemporaryDir root_;
     pid_t pid_ = -1;
     Clock::time_point startedAt_;
+    std::string ending_;
 };
 
 // From /proc/<pid>: the peak resident set (VmHWM) in KiB; the CPU time used
