@@ -1,6 +1,5 @@
 #include "HelpWindow.h"
 
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -51,17 +50,23 @@ std::unique_ptr<HelpWindow> HelpWindow::Create(const std::string& name, QWidget*
 }
 
 HelpWindow::HelpWindow(const std::string& path, QWidget* owner)
-    : path_(path), browser_(std::make_unique<QTextBrowser>())
+    : path_(path),
+      title_(owner ? owner->windowTitle() + QStringLiteral(" - Help") : QStringLiteral("Help"))
 {
-    browser_->setWindowTitle(owner ? owner->windowTitle() + QStringLiteral(" - Help") : QStringLiteral("Help"));
-    browser_->setOpenExternalLinks(false);
-    browser_->resize(640, 560);
 }
 
 HelpWindow::~HelpWindow() = default;
 
+// The browser is built when the help is first asked for, not when the help is
+// bound at start: most runs never show it.
 void HelpWindow::ShowContents()
 {
+    if (!browser_) {
+        browser_ = std::make_unique<QTextBrowser>();
+        browser_->setWindowTitle(title_);
+        browser_->setOpenExternalLinks(false);
+        browser_->resize(640, 560);
+    }
     // The file carries the .HLP name, so the browser is told it is HTML.
     QFile file(QString::fromStdString(path_));
     if (file.open(QIODevice::ReadOnly)) {

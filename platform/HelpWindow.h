@@ -1,6 +1,8 @@
 #ifndef QUORIX_PLATFORM_HELPWINDOW_H
 #define QUORIX_PLATFORM_HELPWINDOW_H
 
+#include <QString>
+
 #include <memory>
 #include <string>
 
@@ -19,12 +21,12 @@ public:
     ~HelpWindow();
 
     void ShowContents();
-    QTextBrowser* Browser() const { return browser_.get(); }
 
 private:
     HelpWindow(const std::string& path, QWidget* owner);
 
     std::string path_;
+    QString title_;
     std::unique_ptr<QTextBrowser> browser_;
 };
 

@@ -14,6 +14,24 @@ ImageWidget::ImageWidget(const TBitmap& bitmap) : bitmap_(bitmap)
 
 void ImageWidget::RefreshFromBitmap()
 {
+    // Without a picture the widget is plain black, and a screen copy (a
+    // megabyte at the preview's size) is made only when the canvas draws.
+    if (bitmap_.Empty())
+        screen_ = QImage();
+    else
+        BuildScreenCopy();
+    update();
+}
+
+QImage& ImageWidget::ScreenCopy()
+{
+    if (screen_.size() != size())
+        BuildScreenCopy();
+    return screen_;
+}
+
+void ImageWidget::BuildScreenCopy()
+{
     screen_ = QImage(size(), QImage::Format_RGB32);
     screen_.fill(Qt::black);
     if (!bitmap_.Empty() && !size().isEmpty()) {
@@ -22,7 +40,6 @@ void ImageWidget::RefreshFromBitmap()
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), bitmap_.Image());
     }
-    update();
 }
 
 void ImageWidget::Touched(const QRect& strip)
@@ -35,11 +52,14 @@ void ImageWidget::Touched(const QRect& strip)
 
 void ImageWidget::paintEvent(QPaintEvent* event)
 {
-    if (screen_.size() != size())
-        RefreshFromBitmap();
     QPainter painter(this);
+    if (screen_.isNull() && bitmap_.Empty()) {
+        painter.fillRect(event->rect(), Qt::black);
+        return;
+    }
+    const QImage& screen = ScreenCopy();
     for (const QRect& rect : event->region())
-        painter.drawImage(rect, screen_, rect);
+        painter.drawImage(rect, screen, rect);
 }
 
 void ImageWidget::resizeEvent(QResizeEvent* event)

@@ -13,7 +13,8 @@ class TBitmap;
 // the bitmap stretched to the widget's size, with whatever the canvas drew on
 // top. Canvas drawing changes the screen copy and repaints only the touched
 // strips; showing the widget or loading a new picture draws the bitmap over
-// the copy again.
+// the copy again. While it holds no picture it shows black, and has a screen
+// copy only once the canvas draws on it.
 class ImageWidget : public QWidget {
 public:
     struct MouseHandlers {
@@ -30,7 +31,8 @@ public:
 
     // Draws the bitmap over the screen copy and repaints the whole widget.
     void RefreshFromBitmap();
-    QImage& ScreenCopy() { return screen_; }
+    // The copy the canvas draws on, made at the widget's size when there is none.
+    QImage& ScreenCopy();
     // The canvas changed these pixels of the screen copy: they are painted at once.
     void Touched(const QRect& strip);
 
@@ -48,6 +50,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void BuildScreenCopy();
+
     const TBitmap& bitmap_;
     QImage screen_;
     MouseHandlers handlers_;

@@ -3,6 +3,7 @@
 #include "DesignReader.h"
 #include "ExceptionReport.h"
 #include "HelpWindow.h"
+#include "ProgramIcon.h"
 #include "SharedIconStyle.h"
 #include "SingleInstance.h"
 
@@ -48,7 +49,7 @@ void TApplication::Run()
 {
     if (!mainForm_)
         return;
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorix.xpm")));
+    QApplication::setWindowIcon(ProgramIcon());
     mainForm_->CreateScreenWindow();
     mainForm_->Show();
     while (mainForm_ && !mainForm_->Closed())

@@ -78,8 +78,6 @@ TCanvas::TCanvas(ImageWidget& surface) : surface_(surface) {}
 
 void TCanvas::Box(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
 {
-    if (surface_.ScreenCopy().size() != surface_.size())
-        surface_.RefreshFromBitmap();
     const Outline box{std::min(left, right), std::max(left, right), std::min(top, bottom), std::max(top, bottom),
                       std::max(1, Pen.Width)};
     OutlinePainter(surface_, Pen).Draw(box);

@@ -10,7 +10,7 @@
 
 TComboBox::TComboBox() : TControl(new QComboBox)
 {
-    Combo()->setEditable(true);
+    MakeEditable();
     // Typed values stay the box's text; they never join the list.
     Combo()->setInsertPolicy(QComboBox::NoInsert);
     Combo()->setMaxVisibleItems(8);
@@ -18,6 +18,17 @@ TComboBox::TComboBox() : TControl(new QComboBox)
     singleLine_ = SingleLineValidator::Install(*Combo()->lineEdit());
     Combo()->setCurrentIndex(-1);
     QObject::connect(Combo(), &QComboBox::editTextChanged, Combo(), [this] { TextChanged(); });
+}
+
+// What setEditable(true) does, less one thing: under the Fusion style it also
+// builds the drop-down list's view at once, and that view costs more memory
+// at start than all the other controls. The box builds it itself, alike, when
+// the list is first opened.
+void TComboBox::MakeEditable()
+{
+    auto* edit = new QLineEdit(Combo());
+    edit->setPalette(Combo()->palette());
+    Combo()->setLineEdit(edit);
 }
 
 QComboBox* TComboBox::Combo() const

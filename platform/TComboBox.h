@@ -31,6 +31,7 @@ public:
 
 private:
     QComboBox* Combo() const;
+    void MakeEditable();
     void TextChanged();
 
     SingleLineValidator* singleLine_ = nullptr;  // owned by the edit part

@@ -8,6 +8,8 @@ QUORIX_PACKAGES=(
     cmake g++ make pkg-config clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # The start-up benchmark watches the X display for its windows through xcb.
+    libxcb1-dev
     sane-utils
     xvfb xauth openbox xdotool wmctrl x11-utils fonts-dejavu-core
 )

@@ -23,9 +23,18 @@ public:
         QString errorOutput;
     };
 
-    explicit DesktopSession(const QString& screen = QStringLiteral("1280x1024x24"))
+    // ServerOnly: no window manager, so that a window a program maps is a
+    // child of the root window and no frame comes between.
+    enum class Desktop { WithWindowManager, ServerOnly };
+
+    explicit DesktopSession(const QString& screen = QStringLiteral("1280x1024x24"),
+                            Desktop desktop = Desktop::WithWindowManager)
     {
-        if (home_.isValid() && runtime_.isValid() && StartServer(screen))
+        if (!home_.isValid() || !runtime_.isValid() || !StartServer(screen))
+            return;
+        if (desktop == Desktop::ServerOnly)
+            ready_ = true;
+        else
             StartWindowManager();
     }
 

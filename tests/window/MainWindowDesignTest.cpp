@@ -1,4 +1,5 @@
 #include "DesignReader.h"
+#include "ProgramIcon.h"
 #include "QuorixUnit1.h"
 #include "TButton.h"
 #include "TCheckBox.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QPalette>
 #include <QRadioButton>
 #include <QTabBar>
@@ -22,6 +25,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -230,4 +235,29 @@ TEST_F(MainWindowDesignTest, PanelFramesTheImageWithABevelAndBlack)
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
         EXPECT_EQ(panel.pixel(p.x, p.y) & 0xFFFFFF, p.colour & 0xFFFFFF);
     }
+}
+
+TEST(ProgramIconTest, IsTheScannerIn16ColoursWithATransparentMask)
+{
+    const QIcon icon = ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+
+    const QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    std::set<QRgb> colours;
+    int transparent = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) == 0)
+                ++transparent;
+            else
+                colours.insert(image.pixel(x, y));
+        }
+    }
+    EXPECT_LE(colours.size(), 16u);
+    EXPECT_GT(transparent, 0);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    // The raised lid's edge along the top, in dark cyan.
+    EXPECT_EQ(image.pixel(8, 1), qRgb(0x00, 0x80, 0x80));
 }

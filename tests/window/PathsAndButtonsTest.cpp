@@ -12,6 +12,7 @@
 #include "TTabbedNotebook.h"
 
 #include <QAbstractProxyModel>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -706,6 +707,22 @@ TEST_F(PathsAndButtonsTest, TheResolutionIsStoredAsTypedOrPicked)
 
     QTest::keyClick(ResolutionBox(), Qt::Key_Down);
     EXPECT_EQ(Quorix.scanRes, "75") << "the first item of the list";
+}
+
+TEST_F(PathsAndButtonsTest, TheResolutionListOpensWithItsItemsAndAnItemPickedThereIsStored)
+{
+    Form().ScanResComboBox->SetText("");
+    ResolutionBox()->showPopup();
+    QAbstractItemView* list = ResolutionBox()->view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+    ASSERT_EQ(list->model()->rowCount(), 7);
+    EXPECT_EQ(list->model()->index(5, 0).data().toString(), QStringLiteral("600"));
+
+    list->setCurrentIndex(list->model()->index(5, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
+    EXPECT_EQ(Form().ScanResComboBox->Text(), "600");
+    EXPECT_EQ(Quorix.scanRes, "600");
 }
 
 TEST_F(PathsAndButtonsTest, TheModeIsStoredAsTheIndexOfTheButtonClicked)

@@ -4,6 +4,7 @@
 #include "QuorixWindow.h"
 #include "TBitmap.h"
 #include "TButton.h"
+#include "TCanvas.h"
 #include "TForm1.h"
 #include "TImage.h"
 #include "TTabbedNotebook.h"
@@ -45,6 +46,17 @@ QImage Solid(int width, int height, QRgb colour)
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(colour);
     return picture;
+}
+
+// Pixels of the shown image that differ from the reference.
+int Differences(const QImage& shown, const QImage& reference)
+{
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            count += shown.pixel(x, y) != reference.pixel(x, y);
+    }
+    return count;
 }
 
 struct Corner {
@@ -131,17 +143,6 @@ protected:
         EXPECT_EQ(Quorix.scanArea.top, expected.top);
         EXPECT_EQ(Quorix.scanArea.right, expected.right);
         EXPECT_EQ(Quorix.scanArea.bottom, expected.bottom);
-    }
-
-    // Pixels of the shown image that differ from the reference.
-    static int Differences(const QImage& shown, const QImage& reference)
-    {
-        int count = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x)
-                count += shown.pixel(x, y) != reference.pixel(x, y);
-        }
-        return count;
     }
 
     QuorixWindow window_{{{"Quorix.HLP", "<html><body>Help</body></html>"}}};
@@ -422,6 +423,37 @@ TEST_F(PreviewAreaTest, DragFromBeyondASmallerPictureStaysInsideIt)
     ExpectArea({300, 400, 300, 400});
     // Only the frame (a dot at the picture's corner) differs from the picture.
     EXPECT_LE(Differences(Shown(), picture_), 1);
+}
+
+// An image that holds no picture shows black; an outline the canvas inverts on
+// it is drawn on black, and inverting it again leaves black everywhere.
+TEST(ImageWithoutPictureTest, AnOutlineInvertedTwiceLeavesItBlack)
+{
+    QuorixWindow window{{{"Quorix.HLP", "<html><body>Help</body></html>"}}};
+    window.Show();
+    ASSERT_NE(window.Form(), nullptr);
+    window.Form()->TabbedNotebook1->SetPageIndex(0);
+    TImage& image = *window.Form()->Image1;
+    ASSERT_TRUE(image.Bitmap().Empty());
+    ImageWidget& surface = image.Surface();
+    const auto shown = [&surface] { return surface.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage black = Solid(surface.width(), surface.height(), qRgb(0, 0, 0));
+    ASSERT_EQ(shown(), black);
+
+    TCanvas& canvas = image.Canvas();
+    canvas.Pen.Mode = pmInvert;
+    canvas.Pen.Style = psSolid;
+    canvas.Pen.Width = 1;
+    canvas.Box(10, 100, 50, 20);
+    const QImage drawn = shown();
+    const auto at = [&surface](int x, int y) { return QPoint(x, surface.height() - 1 - y); };
+    EXPECT_EQ(drawn.pixel(at(10, 20)), qRgb(255, 255, 255));
+    EXPECT_EQ(drawn.pixel(at(50, 100)), qRgb(255, 255, 255));
+    EXPECT_EQ(drawn.pixel(at(30, 60)), qRgb(0, 0, 0));
+    EXPECT_EQ(Differences(drawn, black), 2 * 41 + 2 * 79);
+
+    canvas.Box(10, 100, 50, 20);
+    EXPECT_EQ(shown(), black);
 }
 
 }
