@@ -365,6 +365,8 @@ TEST(MessageTexts, AFailureShowsTheLastTwentyLinesOfErrorOutput)
         {"lines that were never kept", NumberedLines(301, 400), 300,
          "\r(380 earlier lines are not shown.)" + ShownLines(381, 400)},
         {"lines ended by CR LF", NumberedLines(1, 3, "\r\n"), 0, ShownLines(1, 3)},
+        {"lines ended by a lone CR, as progress output is", NumberedLines(1, 30, "\r"), 0,
+         "\r(10 earlier lines are not shown.)" + ShownLines(11, 30)},
         {"a very long line", longLine + "\n", 0, "\r" + longLine.substr(0, 120) + "..."},
         {"a long line cut between characters", umlauts, 0, "\r" + std::string(119, 'a') + "..."},
     };
