@@ -2,7 +2,7 @@
 #define QUORIX_FRONTEND_SCANCOMMAND_H
 
 #include "AreaGeometry.h"
-#include "ProgramStart.h"
+#include "CommandProcessor.h"
 
 #include <cstddef>
 #include <cstdint>
