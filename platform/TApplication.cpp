@@ -33,6 +33,8 @@ bool TApplication::CreateFormFrom(std::unique_ptr<TForm> form)
     forms_.push_back(std::move(form));
     if (!mainForm_)
         mainForm_ = created;
+    created->SetOwnerHooks({[this](std::int32_t context) { ShowHelp(context); },
+                            [this, created] { FormClosed(*created); }});
     const bool completed = DispatchEvent([created] {
         ReadFormDesign(*created);
         created->FireCreate();
@@ -54,6 +56,13 @@ void TApplication::Run()
     mainForm_->Show();
     while (mainForm_ && !mainForm_->Closed())
         QApplication::exec();
+}
+
+// The main form's close ends the message loop.
+void TApplication::FormClosed(const TForm& form)
+{
+    if (&form == mainForm_)
+        QApplication::quit();
 }
 
 bool TApplication::GetProgramAlreadyRunning() const

@@ -3,10 +3,8 @@
 #include "ExceptionReport.h"
 #include "Exceptions.h"
 #include "Screen.h"
-#include "TApplication.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QShowEvent>
@@ -176,8 +174,8 @@ void TForm::Close()
 
 void TForm::HelpCommand()
 {
-    if (Application)
-        Application->ShowHelp(helpContext_);
+    if (owner_.showHelp)
+        owner_.showHelp(helpContext_);
 }
 
 void TForm::FireCreate()
@@ -197,8 +195,8 @@ void TForm::HandleCloseRequest(QCloseEvent* event)
     }
     event->accept();
     closed_ = true;
-    if (Application && Application->MainForm() == this)
-        QCoreApplication::quit();
+    if (owner_.closed)
+        owner_.closed();
 }
 
 void TForm::ReadProperty(const std::string& property, const QJsonValue& value)

@@ -7,10 +7,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FormWidget;
 class QCloseEvent;
+
+// What the application that owns a form does for it.
+struct TFormOwnerHooks {
+    std::function<void(std::int32_t context)> showHelp;
+    std::function<void()> closed;   // the form's window has closed
+};
 
 // A component field of a form as the design reader fills it: the field's
 // name and a setter that accepts the component when its class fits.
@@ -37,6 +44,8 @@ public:
 
     // The form owns every component the design creates for it.
     TComponent* Adopt(std::unique_ptr<TComponent> component);
+    // Set by the application that owns the form; a form without them shows no help.
+    void SetOwnerHooks(TFormOwnerHooks hooks) { owner_ = std::move(hooks); }
 
     void SetCaption(const std::string& caption);
     std::string Caption() const;
@@ -87,6 +96,7 @@ private:
 
     std::unique_ptr<FormWidget> window_;
     std::vector<std::unique_ptr<TComponent>> components_;
+    TFormOwnerHooks owner_;
     std::int32_t clientWidth_ = 0;
     std::int32_t clientHeight_ = 0;
     std::int32_t helpContext_ = 0;
