@@ -40,6 +40,9 @@ struct QuorixState {
 // The module QuorixUnit1's variables.
 extern QuorixState Quorix;
 
+// The settings file "Quorix.ini" in the start directory.
+ShortString SettingsFilePath();
+
 // Puts every variable back to its start value (for tests that run the program
 // more than once in one process).
 void ResetQuorixState();

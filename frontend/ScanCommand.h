@@ -3,6 +3,7 @@
 
 #include "AreaGeometry.h"
 #include "CommandProcessor.h"
+#include "CountedString.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@
 // characters together; behind "cmd.exe" that leaves 247.
 inline constexpr std::size_t kRunnerLineLimit = 255;
 // A path the program keeps is a counted string.
-inline constexpr std::size_t kPathLimit = 255;
+inline constexpr std::size_t kPathLimit = ShortString::MaxLength;
 
 // A failure box shows the end of a program's error output, in lines of a
 // bounded length, so that the box fits on the screen.
@@ -75,6 +76,11 @@ std::optional<std::string> WorkDirectory(const std::string& scanimageDir, bool s
 // The folder to make current for a directory part: without its closing "/",
 // "/" for the root, empty (no change) for an empty one.
 std::string DirectoryToEnter(const std::string& directoryPart);
+
+// The box when no folder for the work files can be had, and when it cannot be
+// created (the system's reason).
+std::string NoWorkDirectoryText();
+std::string WorkDirectoryFailedText(const std::string& workDir, const std::string& reason);
 
 // The box after a scan without the viewer.
 std::string ScanCompletedText(const std::string& outputFile);

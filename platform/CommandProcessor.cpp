@@ -122,8 +122,8 @@ TCommandResult RunCommandLine(const std::string& commandLine)
 
 TCommandResult RunCommandProcessor(const std::string& argumentText)
 {
-    const std::string prefix = "/c ";
+    const std::string prefix = kRunCommandSwitch;
     if (argumentText.compare(0, prefix.size(), prefix) != 0)
-        return Failed(kMalformed, std::string(kCommandProcessorName) + ": the command text must begin with \"/c \"");
+        return Failed(kMalformed, std::string(kCommandProcessorName) + ": the command text must begin with \"" + prefix + "\"");
     return RunCommandLine(argumentText.substr(prefix.size()));
 }

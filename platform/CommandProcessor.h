@@ -8,6 +8,8 @@
 
 // The program name that selects the built-in command processor.
 inline constexpr char kCommandProcessorName[] = "cmd.exe";
+// What the command processor's argument text begins with, before the command line.
+inline constexpr char kRunCommandSwitch[] = "/c ";
 
 // The command processor's redirection that failed: the output file could not
 // be created (the program was then not started), or could not be written or

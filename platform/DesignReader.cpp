@@ -3,14 +3,13 @@
 #include "ClassRegistry.h"
 #include "Exceptions.h"
 #include "TForm.h"
+#include "UpperCase.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 
@@ -22,10 +21,33 @@ std::map<std::string, std::string>& DesignResources()
     return resources;
 }
 
-std::string UpperCase(std::string text)
+// The components read the design as Qt-free values; members keep Qt's order,
+// which is the order of their names.
+TDesignValue DesignValueOf(const QJsonValue& value)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return TDesignValue::Number(value.toDouble());
+    case QJsonValue::Bool:
+        return TDesignValue::Truth(value.toBool());
+    case QJsonValue::String:
+        return TDesignValue::Text(value.toString().toStdString());
+    case QJsonValue::Array: {
+        std::vector<TDesignValue> items;
+        for (const QJsonValue& item : value.toArray())
+            items.push_back(DesignValueOf(item));
+        return TDesignValue::List(std::move(items));
+    }
+    case QJsonValue::Object: {
+        std::vector<TDesignValue::TMember> members;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            members.emplace_back(it.key().toStdString(), DesignValueOf(it.value()));
+        return TDesignValue::Members(std::move(members));
+    }
+    default:
+        return {};
+    }
 }
 
 struct PendingBinding {
@@ -97,7 +119,7 @@ void Reader::ReadProperties(TComponent& component, const QJsonObject& object)
 {
     const QJsonObject properties = object.value("properties").toObject();
     for (auto it = properties.begin(); it != properties.end(); ++it)
-        component.ReadProperty(it.key().toStdString(), it.value());
+        component.ReadProperty(it.key().toStdString(), DesignValueOf(it.value()));
 }
 
 void Reader::CollectEvents(TComponent& component, const QJsonObject& object)

@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "ComponentWidgets.h"
 #include "DesignReader.h"
 #include "ExceptionReport.h"
 #include "HelpWindow.h"
@@ -87,7 +88,7 @@ void TApplication::SetHelpFile(const std::string& name)
     helpFile_ = name;
     if (!mainForm_ || !mainForm_->HasScreenWindow())
         return;
-    help_ = HelpWindow::Create(name, mainForm_->Widget());
+    help_ = HelpWindow::Create(name, WidgetOf(*mainForm_));
 }
 
 bool TApplication::HasHelp() const

@@ -11,7 +11,6 @@
 #include <vector>
 
 class FormWidget;
-class QCloseEvent;
 
 // What the application that owns a form does for it.
 struct TFormOwnerHooks {
@@ -68,7 +67,7 @@ public:
     // Handles the Help command of a button on this form.
     void HelpCommand();
 
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
     void BindEvent(const std::string& event, const TPublishedMethod& method) override;
     TControl* ChildContainer(int page) override { return page == 0 ? this : nullptr; }
     void ApplyGeometry() override;
@@ -85,7 +84,8 @@ public:
 
 private:
     friend class FormWidget;
-    void HandleCloseRequest(QCloseEvent* event);
+    // The user or the program asks the window to close; true when it may.
+    bool CloseRequested();
     // The window manager has mapped the window in its frame: from now on the
     // frame's real size places the window.
     void FrameMapped();

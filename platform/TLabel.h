@@ -3,8 +3,6 @@
 
 #include "TComponent.h"
 
-class QLabel;
-
 // A static, left-aligned text; with word wrap it breaks at word boundaries.
 class TLabel : public TControl {
 public:
@@ -14,10 +12,7 @@ public:
 
     std::string Caption() const;
     bool WordWrap() const;
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
-
-private:
-    QLabel* Label() const;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
 };
 
 #endif

@@ -1,11 +1,15 @@
 #include "ClassRegistry.h"
+#include "ComponentWidgets.h"
 #include "DesignReader.h"
 #include "Exceptions.h"
 #include "TButton.h"
 #include "TEdit.h"
 #include "TForm.h"
+#include "TTabbedNotebook.h"
 
+#include <QFont>
 #include <QPushButton>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,29 @@ std::string Design(const std::string& buttonClass, const std::string& handler, c
                                "events": {"OnClick": ")" + handler + R"("}}]})";
 }
 
+// A form that holds a notebook and nothing else.
+class TNotebookForm : public TForm {
+public:
+    static constexpr const char* StaticClassName = "TNotebookForm";
+    const char* ClassName() const override { return StaticClassName; }
+
+    std::vector<TPublishedField> PublishedFields() override
+    {
+        return {{"Notebook", [this](TComponent* c) { return (Notebook = dynamic_cast<TTabbedNotebook*>(c)) != nullptr; }}};
+    }
+
+    TTabbedNotebook* Notebook = nullptr;
+};
+
+std::string NotebookDesign(const std::string& pageArea)
+{
+    return R"({"class": "TNotebookForm", "name": "NotebookForm", "components": [
+               {"class": "TTabbedNotebook", "name": "Notebook",
+                "properties": {"Width": 300, "Height": 300,
+                               "Pages": [{"Caption": "One", "Hint": "first"}, {"Caption": "Two", "Hint": "second"}])" +
+           pageArea + R"(}}]})";
+}
+
 class DesignReaderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,9 +82,10 @@ protected:
     }
     void TearDown() override { ClearClassRegistry(); }
 
+    template <class Form = TTestForm>
     std::string ErrorOf(const std::string& design)
     {
-        TTestForm form;
+        Form form;
         try {
             ReadFormDesignText(form, design);
         } catch (const EDesignError& error) {
@@ -76,7 +104,7 @@ TEST_F(DesignReaderTest, HandlerNamesBindWithoutRegardToCase)
         TTestForm form;
         ReadFormDesignText(form, Design("TButton", handler));
         ASSERT_NE(form.OkButton, nullptr);
-        static_cast<QPushButton*>(form.OkButton->Widget())->click();
+        static_cast<QPushButton*>(WidgetOf(*form.OkButton))->click();
         EXPECT_EQ(form.clicks, 1);
         EXPECT_EQ(form.OkButton->Caption(), "~Ok");
     }
@@ -114,4 +142,73 @@ TEST_F(DesignReaderTest, ASecondRegistrationOfANameIsPassedOver)
     ReadFormDesignText(form, Design("TButton", "ButtonClicked"));
     EXPECT_NE(form.OkButton, nullptr);
     EXPECT_EQ(RegisteredClassNames(), (std::vector<std::string>{"TTestForm", "TButton", "TEdit"}));
+}
+
+// Every value that the design gives is checked for its kind as it is read.
+TEST_F(DesignReaderTest, AValueOfTheWrongKindIsAnErrorThatNamesTheProperty)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"(, "Left": 1.5)", "Left"},
+        {R"(, "TabOrder": "1")", "TabOrder"},
+        {R"(, "TabOrder": 2147483648)", "TabOrder"},
+        {R"(, "Enabled": 1)", "Enabled"},
+        {R"(, "Color": "clPurple")", "Color"},
+        {R"(, "Color": 0)", "Color"},
+        {R"(, "Font": {"Name": "", "Size": 9})", "Font"},
+        {R"(, "Font": {"Name": "WarpSans", "Size": "9"})", "Font"},
+        {R"(, "Font": "WarpSans")", "Font"},
+        {R"(, "Command": "cmClose")", "Command"},
+    };
+    for (const auto& [property, named] : cases) {
+        SCOPED_TRACE(property);
+        const std::string error = ErrorOf(Design("TButton", "ButtonClicked", property));
+        EXPECT_NE(error.find("'" + named + "'"), std::string::npos) << error;
+        EXPECT_NE(error.find("OkButton"), std::string::npos) << error;
+    }
+}
+
+TEST_F(DesignReaderTest, ValuesOfTheRightKindReachTheComponent)
+{
+    TTestForm form;
+    ReadFormDesignText(form, Design("TButton", "ButtonClicked",
+                                    R"(, "Enabled": false, "TabOrder": 3, "Font": {"Name": "WarpSans", "Size": 12})"));
+    ASSERT_NE(form.OkButton, nullptr);
+    EXPECT_FALSE(form.OkButton->Enabled());
+    EXPECT_EQ(form.OkButton->TabOrder(), 3);
+    EXPECT_EQ(WidgetOf(*form.OkButton)->font().pointSize(), 12);
+    EXPECT_EQ(form.OkButton->Width(), 80);
+}
+
+// The pages of a notebook take the size of the page area that the design gives.
+TEST_F(DesignReaderTest, TheNotebooksPageAreaComesFromTheDesign)
+{
+    RegisterClasses({ClassOf<TNotebookForm>(), ClassOf<TTabbedNotebook>()});
+    TNotebookForm form;
+    ReadFormDesignText(form, NotebookDesign(R"(, "PageAreaWidth": 120, "PageAreaHeight": 80)"));
+    ASSERT_NE(form.Notebook, nullptr);
+    ASSERT_EQ(form.Notebook->PageCount(), 2);
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(WidgetOf(*form.Notebook->Page(page))->size(), QSize(120, 80));
+    }
+}
+
+TEST_F(DesignReaderTest, APageAreaThatIsMissingOrNoSizeIsAnErrorThatNamesIt)
+{
+    RegisterClasses({ClassOf<TNotebookForm>(), ClassOf<TTabbedNotebook>()});
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"(, "PageAreaHeight": 80)", "PageAreaWidth"},
+        {R"(, "PageAreaWidth": 120)", "PageAreaHeight"},
+        {"", "PageAreaWidth"},
+        {R"(, "PageAreaWidth": -1, "PageAreaHeight": 80)", "PageAreaWidth"},
+        {R"(, "PageAreaWidth": 120.5, "PageAreaHeight": 80)", "PageAreaWidth"},
+        {R"(, "PageAreaWidth": 120, "PageAreaHeight": "80")", "PageAreaHeight"},
+        {R"(, "PageAreaWidth": 120, "PageAreaHeight": true)", "PageAreaHeight"},
+    };
+    for (const auto& [pageArea, named] : cases) {
+        SCOPED_TRACE(pageArea);
+        const std::string error = ErrorOf<TNotebookForm>(NotebookDesign(pageArea));
+        EXPECT_NE(error.find("'" + named + "'"), std::string::npos) << error;
+        EXPECT_NE(error.find("Notebook"), std::string::npos) << error;
+    }
 }
