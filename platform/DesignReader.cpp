@@ -73,6 +73,7 @@ private:
     void AssignField(TComponent& component);
     void BindEvents();
     void CheckFieldsFilled() const;
+    TComponent* FindComponent(const std::string& name) const;
 
     TForm& form_;
     std::map<std::string, TPublishedField> fields_;
@@ -110,6 +111,10 @@ void Reader::Read(const QJsonObject& root)
     ReadChildren(form_, root);
     BindEvents();
     CheckFieldsFilled();
+    const TComponentLookup find = [this](const std::string& name) { return FindComponent(name); };
+    form_.ResolveReferences(find);
+    for (TComponent* component : created_)
+        component->ResolveReferences(find);
     for (TComponent* component : created_)
         component->Loaded();
     form_.Loaded();
@@ -202,6 +207,17 @@ void Reader::BindEvents()
         named.name = binding.handler;   // errors name the handler as the design writes it
         binding.component->BindEvent(binding.event, named);
     }
+}
+
+TComponent* Reader::FindComponent(const std::string& name) const
+{
+    if (name == form_.Name())
+        return &form_;
+    for (TComponent* component : created_) {
+        if (component->Name() == name)
+            return component;
+    }
+    return nullptr;
 }
 
 void Reader::CheckFieldsFilled() const

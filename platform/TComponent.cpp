@@ -44,6 +44,12 @@ void TComponent::RaiseMissingProperty(const std::string& property) const
     throw EDesignError("Missing property '" + property + "' of component '" + Name() + "' (" + ClassName() + ")");
 }
 
+void TComponent::RaiseUnknownReference(const std::string& property, const std::string& named) const
+{
+    throw EDesignError("Unknown control '" + named + "' named by property '" + property + "' of component '" + Name() +
+                       "'");
+}
+
 void RaiseWrongHandler(const TPublishedMethod& method, const std::string& event, const TComponent& component)
 {
     throw EDesignError("Handler '" + method.name + "' cannot handle event '" + event + "' of component '" +

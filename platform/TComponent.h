@@ -6,13 +6,18 @@
 #include "Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class TComponent;
 class TControl;
 struct TControlWidget;
 struct TFocusChain;
+
+// Finds a component of the design being read by its name; none when no component has it.
+using TComponentLookup = std::function<TComponent*(const std::string& name)>;
 
 // Anything the design can create and name.
 class TComponent : public TObject {
@@ -34,6 +39,11 @@ public:
     // (for a notebook: the given page); none when this component holds no children.
     virtual TControl* ChildContainer(int page);
 
+    // Called once every component of the design exists, for the properties
+    // that name another component; a name that names none of the right kind
+    // raises EDesignError naming it.
+    virtual void ResolveReferences(const TComponentLookup&) {}
+
     // Called once the whole design has been read, for settings that depend on
     // others (an index into a list read after it, say).
     virtual void Loaded() {}
@@ -43,6 +53,7 @@ protected:
     [[noreturn]] void RaiseUnknownEvent(const std::string& event) const;
     [[noreturn]] void RaiseWrongValue(const std::string& property) const;
     [[noreturn]] void RaiseMissingProperty(const std::string& property) const;
+    [[noreturn]] void RaiseUnknownReference(const std::string& property, const std::string& named) const;
 
     template <class Handler>
     static Handler HandlerOf(const TPublishedMethod& method, const std::string& event, const TComponent& owner);

@@ -38,7 +38,23 @@ void TLabel::ReadProperty(const std::string& property, const TDesignValue& value
             RaiseWrongValue(property);
         Label(*this)->setWordWrap(value.ToBool());
         Label(*this)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    } else if (property == "FocusControl") {
+        if (value.ToString().empty())
+            RaiseWrongValue(property);
+        focusControl_ = value.ToString();
     } else {
         TControl::ReadProperty(property, value);
     }
+}
+
+// A buddy without a mnemonic in the caption adds no shortcut and changes
+// nothing on the screen.
+void TLabel::ResolveReferences(const TComponentLookup& find)
+{
+    if (focusControl_.empty())
+        return;
+    auto* control = dynamic_cast<TControl*>(find(focusControl_));
+    if (!control)
+        RaiseUnknownReference("FocusControl", focusControl_);
+    Label(*this)->setBuddy(WidgetOf(*control));
 }

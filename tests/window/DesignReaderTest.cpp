@@ -5,9 +5,12 @@
 #include "TButton.h"
 #include "TEdit.h"
 #include "TForm.h"
+#include "TLabel.h"
+#include "TOpenDialog.h"
 #include "TTabbedNotebook.h"
 
 #include <QFont>
+#include <QLabel>
 #include <QPushButton>
 #include <QSize>
 
@@ -71,6 +74,35 @@ std::string NotebookDesign(const std::string& pageArea)
                 "properties": {"Width": 300, "Height": 300,
                                "Pages": [{"Caption": "One", "Hint": "first"}, {"Caption": "Two", "Hint": "second"}])" +
            pageArea + R"(}}]})";
+}
+
+// A form with a label, a box for it to name, and a component that is no control.
+class TLabelForm : public TForm {
+public:
+    static constexpr const char* StaticClassName = "TLabelForm";
+    const char* ClassName() const override { return StaticClassName; }
+
+    std::vector<TPublishedField> PublishedFields() override
+    {
+        return {
+            {"BoxLabel", [this](TComponent* c) { return (BoxLabel = dynamic_cast<TLabel*>(c)) != nullptr; }},
+            {"Box", [this](TComponent* c) { return (Box = dynamic_cast<TEdit*>(c)) != nullptr; }},
+            {"Dialog", [](TComponent* c) { return dynamic_cast<TOpenDialog*>(c) != nullptr; }},
+        };
+    }
+
+    TLabel* BoxLabel = nullptr;
+    TEdit* Box = nullptr;
+};
+
+// The label comes first: it names a control that the design has not created yet.
+std::string LabelDesign(const std::string& focusControl)
+{
+    return R"({"class": "TLabelForm", "name": "LabelForm", "components": [
+               {"class": "TLabel", "name": "BoxLabel", "properties": {"Caption": "1] the box")" +
+           focusControl + R"(}},
+               {"class": "TEdit", "name": "Box"},
+               {"class": "TOpenDialog", "name": "Dialog"}]})";
 }
 
 class DesignReaderTest : public ::testing::Test {
@@ -210,5 +242,36 @@ TEST_F(DesignReaderTest, APageAreaThatIsMissingOrNoSizeIsAnErrorThatNamesIt)
         const std::string error = ErrorOf<TNotebookForm>(NotebookDesign(pageArea));
         EXPECT_NE(error.find("'" + named + "'"), std::string::npos) << error;
         EXPECT_NE(error.find("Notebook"), std::string::npos) << error;
+    }
+}
+
+TEST_F(DesignReaderTest, ALabelNamesTheControlThatItsFocusControlNames)
+{
+    RegisterClasses({ClassOf<TLabelForm>(), ClassOf<TLabel>(), ClassOf<TOpenDialog>()});
+    TLabelForm form;
+    ReadFormDesignText(form, LabelDesign(R"(, "FocusControl": "Box")"));
+    ASSERT_NE(form.BoxLabel, nullptr);
+    ASSERT_NE(form.Box, nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(WidgetOf(*form.BoxLabel))->buddy(), WidgetOf(*form.Box));
+
+    TLabelForm unnamed;
+    ReadFormDesignText(unnamed, LabelDesign(""));
+    EXPECT_EQ(static_cast<QLabel*>(WidgetOf(*unnamed.BoxLabel))->buddy(), nullptr);
+}
+
+TEST_F(DesignReaderTest, AFocusControlThatNamesNoControlIsAnErrorThatNamesIt)
+{
+    RegisterClasses({ClassOf<TLabelForm>(), ClassOf<TLabel>(), ClassOf<TOpenDialog>()});
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {R"(, "FocusControl": "Bx")", {"'Bx'", "'FocusControl'", "'BoxLabel'"}},
+        {R"(, "FocusControl": "Dialog")", {"'Dialog'", "'FocusControl'", "'BoxLabel'"}},
+        {R"(, "FocusControl": "")", {"'FocusControl'", "'BoxLabel'"}},
+        {R"(, "FocusControl": 2)", {"'FocusControl'", "'BoxLabel'"}},
+    };
+    for (const auto& [focusControl, named] : cases) {
+        SCOPED_TRACE(focusControl);
+        const std::string error = ErrorOf<TLabelForm>(LabelDesign(focusControl));
+        for (const std::string& name : named)
+            EXPECT_NE(error.find(name), std::string::npos) << error;
     }
 }
