@@ -25,6 +25,16 @@ struct TPublishedField {
     std::function<bool(TComponent*)> assign;
 };
 
+// The entry of a field of class T, which takes a component of that class.
+template <class T>
+TPublishedField PublishedField(const std::string& name, T*& field)
+{
+    return {name, [&field](TComponent* component) {
+                field = dynamic_cast<T*>(component);
+                return field != nullptr;
+            }};
+}
+
 // A top-level window with a fixed dialog frame: it can be moved and
 // minimised, never resized or maximised. Left and Bottom are the screen
 // coordinates of the frame's lower-left corner; Width and Height the frame's

@@ -59,10 +59,7 @@ public:
     static constexpr const char* StaticClassName = "TNotebookForm";
     const char* ClassName() const override { return StaticClassName; }
 
-    std::vector<TPublishedField> PublishedFields() override
-    {
-        return {{"Notebook", [this](TComponent* c) { return (Notebook = dynamic_cast<TTabbedNotebook*>(c)) != nullptr; }}};
-    }
+    std::vector<TPublishedField> PublishedFields() override { return {PublishedField("Notebook", Notebook)}; }
 
     TTabbedNotebook* Notebook = nullptr;
 };
@@ -84,15 +81,12 @@ public:
 
     std::vector<TPublishedField> PublishedFields() override
     {
-        return {
-            {"BoxLabel", [this](TComponent* c) { return (BoxLabel = dynamic_cast<TLabel*>(c)) != nullptr; }},
-            {"Box", [this](TComponent* c) { return (Box = dynamic_cast<TEdit*>(c)) != nullptr; }},
-            {"Dialog", [](TComponent* c) { return dynamic_cast<TOpenDialog*>(c) != nullptr; }},
-        };
+        return {PublishedField("BoxLabel", BoxLabel), PublishedField("Box", Box), PublishedField("Dialog", Dialog)};
     }
 
     TLabel* BoxLabel = nullptr;
     TEdit* Box = nullptr;
+    TOpenDialog* Dialog = nullptr;
 };
 
 // The label comes first: it names a control that the design has not created yet.
