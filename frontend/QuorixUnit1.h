@@ -31,10 +31,11 @@ struct QuorixState {
     bool scanimageFound = false;
     bool ncvrtFound = false;
     bool uriGiven = false;
-    TCountedString<4> areaLeft{"0"};
-    TCountedString<4> areaTop{"0"};
-    TCountedString<4> areaWidth{"215"};
-    TCountedString<4> areaHeight{"296"};
+    // The whole bed until an area is chosen.
+    TCountedString<4> areaLeft = TAreaTexts().left;
+    TCountedString<4> areaTop = TAreaTexts().top;
+    TCountedString<4> areaWidth = TAreaTexts().width;
+    TCountedString<4> areaHeight = TAreaTexts().height;
 };
 
 // The module QuorixUnit1's variables.

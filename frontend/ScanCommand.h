@@ -13,9 +13,9 @@
 // The texts that a preview or a scan hands to scanimage, the converter and the
 // viewer, and the texts of the boxes that report on them.
 
-// The runner takes a program name, a blank and an argument text of 255
-// characters together; behind "cmd.exe" that leaves 247.
-inline constexpr std::size_t kRunnerLineLimit = 255;
+// The runner takes a program name, a blank and an argument text together in
+// one counted string of 255 characters; behind "cmd.exe" that leaves 247.
+inline constexpr std::size_t kRunnerLineLimit = ShortString::MaxLength;
 // A path the program keeps is a counted string.
 inline constexpr std::size_t kPathLimit = ShortString::MaxLength;
 
