@@ -1,7 +1,7 @@
 #include "ExecProgram.h"
 
+#include "DosExecPgm.h"
 #include "MessageBox.h"
-#include "ProgramStart.h"
 
 #include <cstdint>
 #include <optional>

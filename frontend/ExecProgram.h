@@ -2,7 +2,7 @@
 #define QUORIX_FRONTEND_EXECPROGRAM_H
 
 #include "CountedString.h"
-#include "ProgramStart.h"
+#include "DosExecPgm.h"
 
 #include <cstddef>
 #include <optional>

@@ -16,6 +16,11 @@
 
 QuorixState Quorix;
 
+ShortString SettingsFilePath()
+{
+    return Quorix.startDir + "Quorix.ini";
+}
+
 void ResetQuorixState()
 {
     Quorix = QuorixState();

@@ -31,14 +31,18 @@ struct QuorixState {
     bool scanimageFound = false;
     bool ncvrtFound = false;
     bool uriGiven = false;
-    TCountedString<4> areaLeft{"0"};
-    TCountedString<4> areaTop{"0"};
-    TCountedString<4> areaWidth{"215"};
-    TCountedString<4> areaHeight{"296"};
+    // The whole bed until an area is chosen.
+    TCountedString<4> areaLeft = TAreaTexts().left;
+    TCountedString<4> areaTop = TAreaTexts().top;
+    TCountedString<4> areaWidth = TAreaTexts().width;
+    TCountedString<4> areaHeight = TAreaTexts().height;
 };
 
 // The module QuorixUnit1's variables.
 extern QuorixState Quorix;
+
+// The settings file "Quorix.ini" in the start directory.
+ShortString SettingsFilePath();
 
 // Puts every variable back to its start value (for tests that run the program
 // more than once in one process).

@@ -59,7 +59,7 @@ TCheckedText CommandText(std::string text, const std::string& hint)
 
 std::string ScannerPart(const std::string& scanimagePath, const std::string& scanURI)
 {
-    return "/c " + Quoted(scanimagePath) + " -d " + Quoted(scanURI);
+    return kRunCommandSwitch + Quoted(scanimagePath) + " -d " + Quoted(scanURI);
 }
 
 std::string AreaPart(const TAreaTexts& area)
@@ -202,6 +202,18 @@ std::string DirectoryToEnter(const std::string& directoryPart)
     if (directoryPart.size() > 1 && directoryPart.back() == '/')
         return directoryPart.substr(0, directoryPart.size() - 1);
     return directoryPart;
+}
+
+std::string NoWorkDirectoryText()
+{
+    return std::string("There is no folder for the work files: scanimage's folder is not writable, and neither "
+                       "XDG_CACHE_HOME nor HOME is set.\r")
+        + kNothingRun;
+}
+
+std::string WorkDirectoryFailedText(const std::string& workDir, const std::string& reason)
+{
+    return "The folder for the work files cannot be created:\r" + workDir + "\r" + reason + "\r" + kNothingRun;
 }
 
 std::string ScanCompletedText(const std::string& outputFile)

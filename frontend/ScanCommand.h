@@ -2,7 +2,8 @@
 #define QUORIX_FRONTEND_SCANCOMMAND_H
 
 #include "AreaGeometry.h"
-#include "ProgramStart.h"
+#include "CommandProcessor.h"
+#include "CountedString.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +13,11 @@
 // The texts that a preview or a scan hands to scanimage, the converter and the
 // viewer, and the texts of the boxes that report on them.
 
-// The runner takes a program name, a blank and an argument text of 255
-// characters together; behind "cmd.exe" that leaves 247.
-inline constexpr std::size_t kRunnerLineLimit = 255;
+// The runner takes a program name, a blank and an argument text together in
+// one counted string of 255 characters; behind "cmd.exe" that leaves 247.
+inline constexpr std::size_t kRunnerLineLimit = ShortString::MaxLength;
 // A path the program keeps is a counted string.
-inline constexpr std::size_t kPathLimit = 255;
+inline constexpr std::size_t kPathLimit = ShortString::MaxLength;
 
 // A failure box shows the end of a program's error output, in lines of a
 // bounded length, so that the box fits on the screen.
@@ -75,6 +76,11 @@ std::optional<std::string> WorkDirectory(const std::string& scanimageDir, bool s
 // The folder to make current for a directory part: without its closing "/",
 // "/" for the root, empty (no change) for an empty one.
 std::string DirectoryToEnter(const std::string& directoryPart);
+
+// The box when no folder for the work files can be had, and when it cannot be
+// created (the system's reason).
+std::string NoWorkDirectoryText();
+std::string WorkDirectoryFailedText(const std::string& workDir, const std::string& reason);
 
 // The box after a scan without the viewer.
 std::string ScanCompletedText(const std::string& outputFile);

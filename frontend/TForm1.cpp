@@ -12,19 +12,6 @@
 #include "TRadioGroup.h"
 #include "TTabbedNotebook.h"
 
-namespace {
-
-template <class T>
-TPublishedField Field(const char* name, T*& field)
-{
-    return {name, [&field](TComponent* component) {
-                field = dynamic_cast<T*>(component);
-                return field != nullptr;
-            }};
-}
-
-}
-
 // Every method, in the order of the class's method list, under its upper-case name.
 std::vector<TPublishedMethod> TForm1::PublishedMethods()
 {
@@ -68,29 +55,29 @@ std::vector<TPublishedMethod> TForm1::PublishedMethods()
 std::vector<TPublishedField> TForm1::PublishedFields()
 {
     return {
-        Field("TabbedNotebook1", TabbedNotebook1),
-        Field("Panel1", Panel1),
-        Field("PreViewButton", PreViewButton),
-        Field("HelpButton", HelpButton),
-        Field("ScanButton", ScanButton),
-        Field("saneGroupBox", saneGroupBox),
-        Field("saneDetailsLabel", saneDetailsLabel),
-        Field("sanePath", sanePath),
-        Field("BrowseButton", BrowseButton),
-        Field("ScanOptionsGroupBox", ScanOptionsGroupBox),
-        Field("ModeRadioGroup", ModeRadioGroup),
-        Field("OpenDialog1", OpenDialog1),
-        Field("SaveDialog1", SaveDialog1),
-        Field("URIGroupBox", URIGroupBox),
-        Field("ScannerURI", ScannerURI),
-        Field("ViewerLabel", ViewerLabel),
-        Field("ViewerPath", ViewerPath),
-        Field("ScanResComboBox", ScanResComboBox),
-        Field("ResLabel", ResLabel),
-        Field("ViewerCheckBox", ViewerCheckBox),
-        Field("Label1", Label1),
-        Field("Label2", Label2),
-        Field("nconvertPath", nconvertPath),
-        Field("Image1", Image1),
+        PublishedField("TabbedNotebook1", TabbedNotebook1),
+        PublishedField("Panel1", Panel1),
+        PublishedField("PreViewButton", PreViewButton),
+        PublishedField("HelpButton", HelpButton),
+        PublishedField("ScanButton", ScanButton),
+        PublishedField("saneGroupBox", saneGroupBox),
+        PublishedField("saneDetailsLabel", saneDetailsLabel),
+        PublishedField("sanePath", sanePath),
+        PublishedField("BrowseButton", BrowseButton),
+        PublishedField("ScanOptionsGroupBox", ScanOptionsGroupBox),
+        PublishedField("ModeRadioGroup", ModeRadioGroup),
+        PublishedField("OpenDialog1", OpenDialog1),
+        PublishedField("SaveDialog1", SaveDialog1),
+        PublishedField("URIGroupBox", URIGroupBox),
+        PublishedField("ScannerURI", ScannerURI),
+        PublishedField("ViewerLabel", ViewerLabel),
+        PublishedField("ViewerPath", ViewerPath),
+        PublishedField("ScanResComboBox", ScanResComboBox),
+        PublishedField("ResLabel", ResLabel),
+        PublishedField("ViewerCheckBox", ViewerCheckBox),
+        PublishedField("Label1", Label1),
+        PublishedField("Label2", Label2),
+        PublishedField("nconvertPath", nconvertPath),
+        PublishedField("Image1", Image1),
     };
 }

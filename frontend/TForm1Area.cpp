@@ -2,6 +2,7 @@
 
 #include "AreaGeometry.h"
 #include "QuorixUnit1.h"
+#include "ScanCommand.h"
 #include "TBitmap.h"
 #include "TButton.h"
 #include "TCanvas.h"
@@ -82,7 +83,7 @@ void TForm1::IMAGE1ONMOUSEDBLCLICK(TObject*, TMouseButton Button, TShiftState, s
 {
     if (Button != TMouseButton::mbLeft)
         return;
-    const ShortString previewFile = Quorix.scanimageDir + "preview.bmp";
+    const ShortString previewFile = Quorix.scanimageDir + kPreviewBmp;
     // A file that cannot be loaded raises here and leaves the selection as it was.
     Image1->Bitmap().LoadFromFile(previewFile.str());
     Quorix.scanArea = TScanArea();

@@ -11,6 +11,7 @@
 #include "TIniFile.h"
 #include "TOpenDialog.h"
 #include "TRadioGroup.h"
+#include "UpperCase.h"
 
 #include <optional>
 #include <string>
@@ -31,15 +32,10 @@ struct TProgramTarget {
     ShortString& path;
 };
 
-char UpperCaseLetter(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 void PrepareOpenDialog(TOpenDialog& dialog)
 {
-    dialog.Height = 480;
-    dialog.Width = 640;
+    dialog.Height = TOpenDialog::StandardHeight;
+    dialog.Width = TOpenDialog::StandardWidth;
     dialog.FilterIndex = 1;
     dialog.FileName.clear();
 }
@@ -99,10 +95,7 @@ void BrowseForViewer(TOpenDialog& dialog, TEdit& box, TCheckBox& useViewer)
 
 bool IsProgramFile(const std::string& path, const std::string& programName)
 {
-    std::string name = FileNamePart(path);
-    for (char& c : name)
-        c = UpperCaseLetter(c);
-    return name == programName;
+    return UpperCase(FileNamePart(path)) == programName;
 }
 
 void TForm1::VIEWERPATHONCLICK(TObject*)

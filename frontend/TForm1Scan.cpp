@@ -11,12 +11,9 @@
 #include "TOpenDialog.h"
 #include "TRadioGroup.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -63,30 +60,24 @@ std::optional<std::string> WorkDirectoryFor(const std::string& scanimagePath)
     const std::string scanimageDir = DirectoryPart(scanimagePath);
     // Even root keeps its work files out of the system's program folders.
     const bool ownFolder = DirectoryWritable(scanimageDir) && !IsSystemDirectory(scanimageDir);
-    return WorkDirectory(scanimageDir, ownFolder, std::getenv("XDG_CACHE_HOME"),
-                         std::getenv("HOME"));
+    const std::string cacheHome = EnvironmentValue("XDG_CACHE_HOME");
+    const std::string home = EnvironmentValue("HOME");
+    return WorkDirectory(scanimageDir, ownFolder, cacheHome.c_str(), home.c_str());
 }
 
 bool HaveWorkDirectory(const std::optional<std::string>& workDir)
 {
     if (!workDir)
-        Refuse("There is no folder for the work files: scanimage's folder is not writable, and neither "
-               "XDG_CACHE_HOME nor HOME is set.\rNothing was run.");
+        Refuse(NoWorkDirectoryText());
     return workDir.has_value();
 }
 
 bool CreateWorkDirectory(const std::string& workDir)
 {
-    if (workDir.empty())
-        return true;
-    std::error_code error;
-    std::filesystem::create_directories(workDir, error);
-    if (error) {
-        ReportFailure("The folder for the work files cannot be created:\r" + workDir + "\r" + error.message()
-                      + "\rNothing was run.");
-        return false;
-    }
-    return true;
+    const std::string problem = CreateDirectories(workDir);
+    if (!problem.empty())
+        ReportFailure(WorkDirectoryFailedText(workDir, problem));
+    return problem.empty();
 }
 
 // True when scanimage ran and succeeded, and its output was saved; every other
@@ -155,8 +146,8 @@ void Preview(TForm1& form, const std::optional<std::string>& workDir)
 
 bool AskForOutputFile(TSaveDialog& dialog)
 {
-    dialog.Height = 480;
-    dialog.Width = 640;
+    dialog.Height = TOpenDialog::StandardHeight;
+    dialog.Width = TOpenDialog::StandardWidth;
     dialog.Title = "Save scanned image as...";
     dialog.FilterIndex = 1;
     dialog.FileName = "*.pnm";

@@ -9,14 +9,8 @@
 
 namespace {
 
-const char* const kSettingsFileName = "Quorix.ini";
 const char* const kProgramSection = "Quorix";
 const char* const kWindowSection = "Window";
-
-ShortString SettingsFilePath()
-{
-    return Quorix.startDir + kSettingsFileName;
-}
 
 // The 16-bit variables are stored as 32-bit numbers; a stored number outside
 // their range keeps its low 16 bits.

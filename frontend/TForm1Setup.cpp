@@ -23,7 +23,6 @@ namespace {
 // Only its directory part matters: the start directory is wherever the
 // program was started from, not where its file lies.
 const char* const kProgramFileName = "quorix";
-const char* const kSettingsFileName = "Quorix.ini";
 const char* const kStartPictureName = "Quorix.bmp";
 const char* const kHelpFileName = "Quorix.HLP";
 
@@ -34,7 +33,7 @@ const std::int32_t kSettingsPage = 1;
 // the resolution and mode a first run offers.
 void LoadSettings(TForm1& form)
 {
-    const ShortString fileName = Quorix.startDir + kSettingsFileName;
+    const ShortString fileName = SettingsFilePath();
     if (PathExists(fileName.str())) {
         form.READQUORIXINI();
         return;

@@ -3,10 +3,11 @@
 #include "ArgumentSplit.h"
 #include "FileReplacement.h"
 #include "PathOps.h"
+#include "ProgramStart.h"
+#include "SystemError.h"
 
 #include <cerrno>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -15,11 +16,6 @@ constexpr int kOutputFailed = 1;
 constexpr int kMalformed = 2;
 constexpr int kCannotExecute = 126;
 constexpr int kNotFound = 127;
-
-std::string ErrorText(int error)
-{
-    return std::generic_category().message(error);
-}
 
 void AppendLine(std::string& text, const std::string& line)
 {
@@ -59,7 +55,7 @@ TCommandResult CannotStart(const std::string& program, int error)
 {
     if (error == ENOENT)
         return Failed(kNotFound, program + ": not found");
-    return Failed(kCannotExecute, program + ": " + ErrorText(error));
+    return Failed(kCannotExecute, program + ": " + SystemErrorText(error));
 }
 
 TOutputFailure::TStage StageOf(const TFileReplacement& output)
@@ -91,7 +87,7 @@ TCommandResult Run(const TCommandLine& command)
     program.arguments = command.arguments;
     if (output)
         program.outputSink = [&output](const char* data, std::size_t size) { output->Write(data, size); };
-    const TExecResult run = StartProgram(TExecFlag::Sync, program);
+    const TRunResult run = StartProgram(TExecFlag::Sync, program);
     if (run.returnCode != 0)
         return CannotStart(program.file, run.returnCode);
     TCommandResult result = Failed(run.exitStatus, run.errorOutput);
@@ -126,8 +122,8 @@ TCommandResult RunCommandLine(const std::string& commandLine)
 
 TCommandResult RunCommandProcessor(const std::string& argumentText)
 {
-    const std::string prefix = "/c ";
+    const std::string prefix = kRunCommandSwitch;
     if (argumentText.compare(0, prefix.size(), prefix) != 0)
-        return Failed(kMalformed, std::string(kCommandProcessorName) + ": the command text must begin with \"/c \"");
+        return Failed(kMalformed, std::string(kCommandProcessorName) + ": the command text must begin with \"" + prefix + "\"");
     return RunCommandLine(argumentText.substr(prefix.size()));
 }

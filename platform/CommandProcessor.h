@@ -1,8 +1,6 @@
 #ifndef QUORIX_PLATFORM_COMMANDPROCESSOR_H
 #define QUORIX_PLATFORM_COMMANDPROCESSOR_H
 
-#include "ProgramStart.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -10,10 +8,23 @@
 
 // The program name that selects the built-in command processor.
 inline constexpr char kCommandProcessorName[] = "cmd.exe";
+// What the command processor's argument text begins with, before the command line.
+inline constexpr char kRunCommandSwitch[] = "/c ";
+
+// The command processor's redirection that failed: the output file could not
+// be created (the program was then not started), or could not be written or
+// put in place (the target then stays as it was).
+struct TOutputFailure {
+    enum class TStage { Create, Write };
+
+    TStage stage = TStage::Create;
+    std::string file;     // the output file, made absolute
+    std::string reason;   // the system's error text
+};
 
 struct TCommandResult {
     int exitStatus = 0;
-    std::string errorOutput;             // the end of it, as TExecResult keeps it
+    std::string errorOutput;             // the end of it, as StartProgram keeps it
     std::size_t errorLinesLeftOut = 0;
     std::optional<TOutputFailure> outputFailure;
 };

@@ -4,12 +4,15 @@
 #include <cstddef>
 #include <string>
 
+// The most characters that a counted string can hold: its length is one byte.
+inline constexpr std::size_t kCountedStringLimit = 255;
+
 // A length-prefixed text of at most Capacity characters (Capacity <= 255).
 // Every assignment keeps at most Capacity characters, and appending first
 // forms a text of at most 255 characters, then cuts it to Capacity.
-template <std::size_t Capacity = 255>
+template <std::size_t Capacity = kCountedStringLimit>
 class TCountedString {
-    static_assert(Capacity >= 1 && Capacity <= 255, "a counted string holds 1 to 255 characters");
+    static_assert(Capacity >= 1 && Capacity <= kCountedStringLimit, "a counted string holds 1 to 255 characters");
 
 public:
     static constexpr std::size_t MaxLength = Capacity;
@@ -47,8 +50,8 @@ public:
     static std::string Joined(const std::string& a, const std::string& b)
     {
         std::string all = a + b;
-        if (all.size() > 255)
-            all.resize(255);
+        if (all.size() > kCountedStringLimit)
+            all.resize(kCountedStringLimit);
         return all;
     }
 
@@ -58,32 +61,32 @@ private:
     std::string text_;
 };
 
+using ShortString = TCountedString<kCountedStringLimit>;
+
 template <std::size_t A, std::size_t B>
-TCountedString<255> operator+(const TCountedString<A>& a, const TCountedString<B>& b)
+ShortString operator+(const TCountedString<A>& a, const TCountedString<B>& b)
 {
-    return TCountedString<255>(TCountedString<255>::Joined(a.str(), b.str()));
+    return ShortString(ShortString::Joined(a.str(), b.str()));
 }
 template <std::size_t A>
-TCountedString<255> operator+(const TCountedString<A>& a, const std::string& b)
+ShortString operator+(const TCountedString<A>& a, const std::string& b)
 {
-    return TCountedString<255>(TCountedString<255>::Joined(a.str(), b));
+    return ShortString(ShortString::Joined(a.str(), b));
 }
 template <std::size_t A>
-TCountedString<255> operator+(const TCountedString<A>& a, const char* b)
+ShortString operator+(const TCountedString<A>& a, const char* b)
 {
     return a + std::string(b);
 }
 template <std::size_t B>
-TCountedString<255> operator+(const std::string& a, const TCountedString<B>& b)
+ShortString operator+(const std::string& a, const TCountedString<B>& b)
 {
-    return TCountedString<255>(TCountedString<255>::Joined(a, b.str()));
+    return ShortString(ShortString::Joined(a, b.str()));
 }
 template <std::size_t B>
-TCountedString<255> operator+(const char* a, const TCountedString<B>& b)
+ShortString operator+(const char* a, const TCountedString<B>& b)
 {
     return std::string(a) + b;
 }
-
-using ShortString = TCountedString<255>;
 
 #endif

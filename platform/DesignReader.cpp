@@ -3,14 +3,13 @@
 #include "ClassRegistry.h"
 #include "Exceptions.h"
 #include "TForm.h"
+#include "UpperCase.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 
@@ -22,10 +21,33 @@ std::map<std::string, std::string>& DesignResources()
     return resources;
 }
 
-std::string UpperCase(std::string text)
+// The components read the design as Qt-free values; members keep Qt's order,
+// which is the order of their names.
+TDesignValue DesignValueOf(const QJsonValue& value)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return TDesignValue::Number(value.toDouble());
+    case QJsonValue::Bool:
+        return TDesignValue::Truth(value.toBool());
+    case QJsonValue::String:
+        return TDesignValue::Text(value.toString().toStdString());
+    case QJsonValue::Array: {
+        std::vector<TDesignValue> items;
+        for (const QJsonValue& item : value.toArray())
+            items.push_back(DesignValueOf(item));
+        return TDesignValue::List(std::move(items));
+    }
+    case QJsonValue::Object: {
+        std::vector<TDesignValue::TMember> members;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            members.emplace_back(it.key().toStdString(), DesignValueOf(it.value()));
+        return TDesignValue::Members(std::move(members));
+    }
+    default:
+        return {};
+    }
 }
 
 struct PendingBinding {
@@ -51,6 +73,7 @@ private:
     void AssignField(TComponent& component);
     void BindEvents();
     void CheckFieldsFilled() const;
+    TComponent* FindComponent(const std::string& name) const;
 
     TForm& form_;
     std::map<std::string, TPublishedField> fields_;
@@ -88,6 +111,10 @@ void Reader::Read(const QJsonObject& root)
     ReadChildren(form_, root);
     BindEvents();
     CheckFieldsFilled();
+    const TComponentLookup find = [this](const std::string& name) { return FindComponent(name); };
+    form_.ResolveReferences(find);
+    for (TComponent* component : created_)
+        component->ResolveReferences(find);
     for (TComponent* component : created_)
         component->Loaded();
     form_.Loaded();
@@ -97,7 +124,7 @@ void Reader::ReadProperties(TComponent& component, const QJsonObject& object)
 {
     const QJsonObject properties = object.value("properties").toObject();
     for (auto it = properties.begin(); it != properties.end(); ++it)
-        component.ReadProperty(it.key().toStdString(), it.value());
+        component.ReadProperty(it.key().toStdString(), DesignValueOf(it.value()));
 }
 
 void Reader::CollectEvents(TComponent& component, const QJsonObject& object)
@@ -180,6 +207,17 @@ void Reader::BindEvents()
         named.name = binding.handler;   // errors name the handler as the design writes it
         binding.component->BindEvent(binding.event, named);
     }
+}
+
+TComponent* Reader::FindComponent(const std::string& name) const
+{
+    if (name == form_.Name())
+        return &form_;
+    for (TComponent* component : created_) {
+        if (component->Name() == name)
+            return component;
+    }
+    return nullptr;
 }
 
 void Reader::CheckFieldsFilled() const

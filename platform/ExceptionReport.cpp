@@ -1,5 +1,6 @@
 #include "ExceptionReport.h"
 
+#include "CountedString.h"
 #include "Exceptions.h"
 #include "Mnemonic.h"
 
@@ -15,13 +16,6 @@ TProgramEndHandler& ProgramEndHandler()
 {
     static TProgramEndHandler handler;
     return handler;
-}
-
-std::string CutAt255(std::string text)
-{
-    if (text.size() > 255)
-        text.resize(255);
-    return text;
 }
 
 std::string AddressText(std::uint32_t address)
@@ -51,7 +45,7 @@ void Report(const std::string& message, std::optional<std::uint32_t> address)
 
 std::string CriticalErrorText(const std::string& message, std::uint32_t address)
 {
-    return CutAt255(message + " at " + AddressText(address) + " !\r\nTerminate program ?");
+    return ShortString(message + " at " + AddressText(address) + " !\r\nTerminate program ?").str();
 }
 
 std::string TerminationText(const std::string& message, std::optional<std::uint32_t> address)
@@ -59,7 +53,7 @@ std::string TerminationText(const std::string& message, std::optional<std::uint3
     std::string text = "Exception occured: " + message;
     if (address)
         text += " at " + AddressText(*address);
-    return CutAt255(text + "\r\nProgram is terminated.");
+    return ShortString(text + "\r\nProgram is terminated.").str();
 }
 
 void TerminateWithReport(const std::string& message, std::optional<std::uint32_t> address)

@@ -1,22 +1,18 @@
 #include "FileReplacement.h"
 
+#include "SystemError.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
 
 #include <cerrno>
-#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::string SystemErrorText(int error)
-{
-    return std::generic_category().message(error);
-}
 
 // Qt words these two cases in its own terms; the system's text says the same
 // in the words that every other failure uses.
@@ -75,7 +71,7 @@ bool TFileReplacement::Commit()
     if (!file_->flush())
         return Fail(TStage::Write, file_->errorString().toStdString());
     if (::fsync(file_->handle()) != 0 && errno != EINVAL)
-        return Fail(TStage::Write, SystemErrorText(errno));
+        return Fail(TStage::Write, SystemErrorText());
     if (!file_->commit())
         return Fail(TStage::Write, file_->errorString().toStdString());
     file_.reset();

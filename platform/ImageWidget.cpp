@@ -1,5 +1,6 @@
 #include "ImageWidget.h"
 
+#include "ComponentWidgets.h"
 #include "TBitmap.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ void ImageWidget::BuildScreenCopy()
         // Stretched to the widget in both directions, whatever the picture's proportions.
         QPainter painter(&screen_);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), bitmap_.Image());
+        painter.drawImage(rect(), ImageOf(bitmap_));
     }
 }
 

@@ -113,8 +113,10 @@ TMsgDlgResult ShowMessageBox(const std::string& text, TMsgDlgType kind, TMsgDlgB
         if (buttons & spec.button)
             added.emplace_back(box.addButton(MnemonicCaption(spec.caption), spec.role), spec.result);
     }
-    if (added.empty())
-        added.emplace_back(box.addButton(MnemonicCaption("~Ok"), QMessageBox::AcceptRole), TMsgDlgResult::OK);
+    if (added.empty()) {
+        const ButtonSpec& ok = kButtons[0];
+        added.emplace_back(box.addButton(MnemonicCaption(ok.caption), ok.role), ok.result);
+    }
     box.setDefaultButton(static_cast<QPushButton*>(added.front().first));
     box.exec();
     for (const auto& [button, result] : added) {

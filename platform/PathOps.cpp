@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 std::string DirectoryPart(const std::string& path)
@@ -51,4 +54,19 @@ void DeleteFile(const std::string& name)
 bool DirectoryWritable(const std::string& directory)
 {
     return ::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string CreateDirectories(const std::string& directory)
+{
+    if (directory.empty())
+        return {};
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    return error ? error.message() : std::string();
+}
+
+std::string EnvironmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
 }

@@ -20,5 +20,12 @@ void ChangeDirectory(const std::string& directory);
 void DeleteFile(const std::string& name);
 // True when the user may create files in the directory.
 bool DirectoryWritable(const std::string& directory);
+// Creates the directory and the missing ones above it. Returns the system's
+// reason when it cannot, empty when the directory is there (an empty text
+// names the current directory: nothing is created).
+std::string CreateDirectories(const std::string& directory);
+// The value of an environment variable, such as a folder that it names;
+// empty when the variable is not set.
+std::string EnvironmentValue(const char* name);
 
 #endif

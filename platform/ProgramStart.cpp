@@ -1,15 +1,12 @@
 #include "ProgramStart.h"
 
-#include "ArgumentSplit.h"
-#include "CommandProcessor.h"
 #include "OutputTail.h"
+#include "TDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <functional>
 #include <optional>
-#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,25 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-class TDescriptor {
-public:
-    explicit TDescriptor(int fd = -1) : fd_(fd) {}
-    ~TDescriptor() { Close(); }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-
-    int Get() const { return fd_; }
-    void Close()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 class TPipe {
 public:
@@ -94,12 +72,9 @@ private:
     std::vector<char*> pointers_;
 };
 
-// A body for the detached child; it reports a failed start through the descriptor and never returns.
-using TChildBody = std::function<void(int reportFd)>;
-
-TExecResult StartFailed(int error)
+TRunResult StartFailed(int error)
 {
-    TExecResult result;
+    TRunResult result;
     result.returnCode = error;
     return result;
 }
@@ -325,7 +300,7 @@ int CollectUntilEnd(pid_t pid, std::vector<TStream>& streams)
     }
 }
 
-TExecResult RunAndWait(const TArgv& argv, const TProgramRun& run)
+TRunResult RunAndWait(const TArgv& argv, const TProgramRun& run)
 {
     TPipe report;
     TPipe errors;
@@ -345,7 +320,7 @@ TExecResult RunAndWait(const TArgv& argv, const TProgramRun& run)
     report.CloseWriteEnd();
     errors.CloseWriteEnd();
     output.CloseWriteEnd();
-    TExecResult result;
+    TRunResult result;
     result.returnCode = ReadStartError(report.ReadEnd());
     if (result.returnCode != 0) {
         WaitForEnd(pid);
@@ -365,18 +340,18 @@ TExecResult RunAndWait(const TArgv& argv, const TProgramRun& run)
 
 // The middle process ends at once: its child passes to init, which reaps it, so no program
 // started without waiting is ever left as a zombie of the front end.
-[[noreturn]] void DetachAndRun(const TChildBody& body, int reportFd)
+[[noreturn]] void DetachAndExec(const TArgv& argv, int standardOutput, int reportFd)
 {
     ::setsid();
     const pid_t pid = ::fork();
     if (pid == 0)
-        body(reportFd);
+        ExecInChild(argv, standardOutput, -1, reportFd);
     if (pid < 0)
         ReportStartError(reportFd, errno);
     ::_exit(0);
 }
 
-TExecResult StartDetached(const TChildBody& body)
+TRunResult StartDetached(const TArgv& argv, int standardOutput)
 {
     TPipe report;
     if (report.Error())
@@ -385,78 +360,18 @@ TExecResult StartDetached(const TChildBody& body)
     if (pid < 0)
         return StartFailed(errno);
     if (pid == 0)
-        DetachAndRun(body, report.WriteEnd());
+        DetachAndExec(argv, standardOutput, report.WriteEnd());
     report.CloseWriteEnd();
     WaitForEnd(pid);
     return StartFailed(ReadStartError(report.ReadEnd()));
 }
 
-// Nobody waits for a detached command processor, so what it has to say goes to the standard error it inherited.
-[[noreturn]] void RunCommandProcessorDetached(const std::string& argumentText, int reportFd)
-{
-    ::close(reportFd);
-    TCommandResult result = RunCommandProcessor(argumentText);
-    if (!result.errorOutput.empty() && result.errorOutput.back() != '\n')
-        result.errorOutput += '\n';
-    WriteAll(STDERR_FILENO, result.errorOutput.data(), result.errorOutput.size());
-    ::_exit(result.exitStatus & 0xFF);
 }
 
-TExecResult StartCommandProcessor(TExecFlag flag, const std::string& argumentText)
-{
-    if (flag == TExecFlag::Async)
-        return StartDetached([&argumentText](int reportFd) { RunCommandProcessorDetached(argumentText, reportFd); });
-    TCommandResult run = RunCommandProcessor(argumentText);
-    TExecResult result;
-    result.exitStatus = run.exitStatus;
-    result.errorOutput = std::move(run.errorOutput);
-    result.errorLinesLeftOut = run.errorLinesLeftOut;
-    result.outputFailure = std::move(run.outputFailure);
-    return result;
-}
-
-struct TArgumentBlock {
-    std::string name;
-    std::string argumentText;
-};
-
-std::optional<TArgumentBlock> ReadArgumentBlock(const std::string& block)
-{
-    const std::size_t nameEnd = block.find('\0');
-    if (nameEnd == std::string::npos)
-        return std::nullopt;
-    TArgumentBlock read{block.substr(0, nameEnd), {}};
-    if (block.size() == nameEnd + 2 && block[nameEnd + 1] == '\0')
-        return read;
-    const std::size_t textEnd = block.find('\0', nameEnd + 1);
-    if (textEnd == std::string::npos || block.size() != textEnd + 2 || block[textEnd + 1] != '\0')
-        return std::nullopt;
-    read.argumentText = block.substr(nameEnd + 1, textEnd - nameEnd - 1);
-    return read;
-}
-
-}
-
-TExecResult StartProgram(TExecFlag flag, const TProgramRun& run)
+TRunResult StartProgram(TExecFlag flag, const TProgramRun& run)
 {
     const TArgv argv(run);
     if (flag == TExecFlag::Sync)
         return RunAndWait(argv, run);
-    const int standardOutput = run.standardOutput;
-    return StartDetached([&argv, standardOutput](int reportFd) { ExecInChild(argv, standardOutput, -1, reportFd); });
-}
-
-TExecResult DosExecPgm(TExecFlag flag, const std::string& argumentBlock, const std::string& programName)
-{
-    const std::optional<TArgumentBlock> block = ReadArgumentBlock(argumentBlock);
-    if (!block)
-        return StartFailed(EINVAL);
-    if (programName == kCommandProcessorName)
-        return StartCommandProcessor(flag, block->argumentText);
-    TProgramRun run;
-    run.file = programName;
-    run.arguments.push_back(block->name);
-    for (std::string& argument : SplitArguments(block->argumentText))
-        run.arguments.push_back(std::move(argument));
-    return StartProgram(flag, run);
+    return StartDetached(argv, run.standardOutput);
 }

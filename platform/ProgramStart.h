@@ -3,29 +3,16 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 enum class TExecFlag { Sync, Async };
 
-// The command processor's redirection that failed: the output file could not
-// be created (the program was then not started), or could not be written or
-// put in place (the target then stays as it was).
-struct TOutputFailure {
-    enum class TStage { Create, Write };
-
-    TStage stage = TStage::Create;
-    std::string file;     // the output file, made absolute
-    std::string reason;   // the system's error text
-};
-
-struct TExecResult {
+struct TRunResult {
     int returnCode = 0;        // 0: started; otherwise the system's error number (errno) of the failed start
     int exitStatus = 0;        // Sync only: the program's exit status (128+signal when killed by a signal)
     std::string errorOutput;   // Sync only: the end of what the program wrote to its standard error (TOutputTail)
-    std::size_t errorLinesLeftOut = 0;              // Sync only: the lines of standard error before errorOutput
-    std::optional<TOutputFailure> outputFailure;    // the command processor under Sync: its redirection failed
+    std::size_t errorLinesLeftOut = 0;   // Sync only: the lines of standard error before errorOutput
 };
 
 // How much of a waited program's standard error is kept: its last 8 KiB.
@@ -47,13 +34,7 @@ struct TProgramRun {
 // taken as far as it is there, not waited for. Async starts the program
 // detached, in its own session, and returns at once. Either way the start
 // itself is checked: a program that cannot be executed gives its errno.
-TExecResult StartProgram(TExecFlag flag, const TProgramRun& run);
-
-// The system's program start. argumentBlock: name, NUL, argument text, NUL,
-// NUL (or name, NUL, NUL); a block of another shape is refused with EINVAL.
-// The argument text is split with SplitArguments. programName "cmd.exe"
-// selects the built-in command processor (CommandProcessor.h). The program
-// inherits the caller's environment and current directory.
-TExecResult DosExecPgm(TExecFlag flag, const std::string& argumentBlock, const std::string& programName);
+// The program inherits the caller's environment and current directory.
+TRunResult StartProgram(TExecFlag flag, const TProgramRun& run);
 
 #endif

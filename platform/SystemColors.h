@@ -1,7 +1,7 @@
 #ifndef QUORIX_PLATFORM_SYSTEMCOLORS_H
 #define QUORIX_PLATFORM_SYSTEMCOLORS_H
 
-#include "TComponent.h"
+#include "TColor.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "ComponentWidgets.h"
 #include "DesignReader.h"
 #include "ExceptionReport.h"
 #include "HelpWindow.h"
@@ -33,6 +34,8 @@ bool TApplication::CreateFormFrom(std::unique_ptr<TForm> form)
     forms_.push_back(std::move(form));
     if (!mainForm_)
         mainForm_ = created;
+    created->SetOwnerHooks({[this](std::int32_t context) { ShowHelp(context); },
+                            [this, created] { FormClosed(*created); }});
     const bool completed = DispatchEvent([created] {
         ReadFormDesign(*created);
         created->FireCreate();
@@ -54,6 +57,13 @@ void TApplication::Run()
     mainForm_->Show();
     while (mainForm_ && !mainForm_->Closed())
         QApplication::exec();
+}
+
+// The main form's close ends the message loop.
+void TApplication::FormClosed(const TForm& form)
+{
+    if (&form == mainForm_)
+        QApplication::quit();
 }
 
 bool TApplication::GetProgramAlreadyRunning() const
@@ -78,7 +88,7 @@ void TApplication::SetHelpFile(const std::string& name)
     helpFile_ = name;
     if (!mainForm_ || !mainForm_->HasScreenWindow())
         return;
-    help_ = HelpWindow::Create(name, mainForm_->Widget());
+    help_ = HelpWindow::Create(name, WidgetOf(*mainForm_));
 }
 
 bool TApplication::HasHelp() const

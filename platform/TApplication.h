@@ -49,6 +49,7 @@ public:
 
 private:
     bool CreateFormFrom(std::unique_ptr<TForm> form);
+    void FormClosed(const TForm& form);
     void OnRunningCopyAsked();
 
     std::vector<std::unique_ptr<TForm>> forms_;

@@ -1,6 +1,8 @@
 #include "TBitmap.h"
 
+#include "ComponentWidgets.h"
 #include "Exceptions.h"
+#include "TDescriptor.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -14,30 +16,13 @@
 
 namespace {
 
-class TOpenFile {
-public:
-    // O_NONBLOCK: opening a pipe that no one writes to must not wait for a writer.
-    explicit TOpenFile(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-    ~TOpenFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TOpenFile(const TOpenFile&) = delete;
-    TOpenFile& operator=(const TOpenFile&) = delete;
-
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The file is judged by what was opened, not by its name, so that nothing can
 // be put in its place in between. A file that grows while it is read is cut
 // off at the limit and refused all the same.
 std::optional<QByteArray> ReadRegularFile(const std::string& name, std::int64_t limit)
 {
-    const TOpenFile file(name);
+    // O_NONBLOCK: opening a pipe that no one writes to must not wait for a writer.
+    const TDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit)
         return std::nullopt;
@@ -59,23 +44,28 @@ std::optional<QByteArray> ReadRegularFile(const std::string& name, std::int64_t 
 
 }
 
-TBitmap::TBitmap() : image_(std::make_unique<QImage>()) {}
+const QImage& ImageOf(const TBitmap& bitmap)
+{
+    return bitmap.BitmapImage().image;
+}
+
+TBitmap::TBitmap() : image_(std::make_unique<TBitmapImage>()) {}
 
 TBitmap::~TBitmap() = default;
 
 std::int32_t TBitmap::Width() const
 {
-    return image_->width();
+    return image_->image.width();
 }
 
 std::int32_t TBitmap::Height() const
 {
-    return image_->height();
+    return image_->image.height();
 }
 
 bool TBitmap::Empty() const
 {
-    return image_->isNull();
+    return image_->image.isNull();
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName)
@@ -86,7 +76,7 @@ void TBitmap::LoadFromFile(const std::string& fileName)
     QImage loaded;
     if (!loaded.loadFromData(*content))
         throw EInvalidBitmap(QUORIX_RAISE_ADDRESS());
-    *image_ = std::move(loaded);
+    image_->image = std::move(loaded);
     if (onChange_)
         onChange_();
 }

@@ -6,9 +6,10 @@
 #include <memory>
 #include <string>
 
-class QImage;
+struct TBitmapImage;
 
-// A picture held in memory, as loaded from a file.
+// A picture held in memory, as loaded from a file; the picture itself is
+// reached through ComponentWidgets.h.
 class TBitmap {
 public:
     TBitmap();
@@ -29,11 +30,12 @@ public:
     // picture raises EInvalidBitmap. Either way the picture is left as it was.
     void LoadFromFile(const std::string& fileName);
 
-    const QImage& Image() const { return *image_; }
+    // Opaque outside the platform: ImageOf (ComponentWidgets.h) reads it.
+    const TBitmapImage& BitmapImage() const { return *image_; }
     void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
 private:
-    std::unique_ptr<QImage> image_;
+    std::unique_ptr<TBitmapImage> image_;
     std::function<void()> onChange_;
 };
 

@@ -1,27 +1,31 @@
 #include "TButton.h"
 
+#include "ComponentWidgets.h"
 #include "ExceptionReport.h"
 #include "Mnemonic.h"
 #include "TForm.h"
 
-#include <QJsonValue>
 #include <QPushButton>
 
-TButton::TButton() : TControl(new QPushButton)
+namespace {
+
+QPushButton* PushButton(const TButton& button)
 {
-    Button()->setAutoDefault(false);
-    QObject::connect(Button(), &QPushButton::clicked, Button(), [this] { Clicked(); });
+    return static_cast<QPushButton*>(WidgetOf(button));
 }
 
-QPushButton* TButton::Button() const
+}
+
+TButton::TButton() : TControl({new QPushButton})
 {
-    return static_cast<QPushButton*>(Widget());
+    PushButton(*this)->setAutoDefault(false);
+    QObject::connect(PushButton(*this), &QPushButton::clicked, PushButton(*this), [this] { Clicked(); });
 }
 
 void TButton::SetCaption(const std::string& caption)
 {
     caption_ = caption;
-    Button()->setText(MnemonicCaption(caption));
+    PushButton(*this)->setText(MnemonicCaption(caption));
 }
 
 std::string TButton::Caption() const
@@ -43,12 +47,12 @@ void TButton::Clicked()
         DispatchEvent([this] { OnClick(this); });
 }
 
-void TButton::ReadProperty(const std::string& property, const QJsonValue& value)
+void TButton::ReadProperty(const std::string& property, const TDesignValue& value)
 {
     if (property == "Caption") {
-        SetCaption(value.toString().toStdString());
+        SetCaption(value.ToString());
     } else if (property == "Command") {
-        if (value.toString() != "cmHelp")
+        if (value.ToString() != "cmHelp")
             RaiseWrongValue(property);
         helpCommand_ = true;
     } else {

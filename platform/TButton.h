@@ -3,8 +3,6 @@
 
 #include "TComponent.h"
 
-class QPushButton;
-
 // A push button; "~" in its caption marks the mnemonic. A button that carries
 // the Help command asks its form for help when pressed.
 class TButton : public TControl {
@@ -17,14 +15,13 @@ public:
     std::string Caption() const;
     bool HelpCommand() const { return helpCommand_; }
 
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
     void BindEvent(const std::string& event, const TPublishedMethod& method) override;
 
     TNotifyEvent OnClick;
 
 private:
     void Clicked();
-    QPushButton* Button() const;
 
     std::string caption_;
     bool helpCommand_ = false;

@@ -1,7 +1,7 @@
 #ifndef QUORIX_PLATFORM_TCANVAS_H
 #define QUORIX_PLATFORM_TCANVAS_H
 
-#include "TComponent.h"
+#include "TColor.h"
 
 #include <cstdint>
 

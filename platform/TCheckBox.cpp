@@ -1,38 +1,43 @@
 #include "TCheckBox.h"
 
+#include "ComponentWidgets.h"
+
 #include <QCheckBox>
-#include <QJsonValue>
 
-TCheckBox::TCheckBox() : TControl(new QCheckBox) {}
+namespace {
 
-QCheckBox* TCheckBox::Box() const
+QCheckBox* Box(const TCheckBox& box)
 {
-    return static_cast<QCheckBox*>(Widget());
+    return static_cast<QCheckBox*>(WidgetOf(box));
 }
+
+}
+
+TCheckBox::TCheckBox() : TControl({new QCheckBox}) {}
 
 bool TCheckBox::Checked() const
 {
-    return Box()->isChecked();
+    return Box(*this)->isChecked();
 }
 
 void TCheckBox::SetChecked(bool checked)
 {
-    Box()->setChecked(checked);
+    Box(*this)->setChecked(checked);
 }
 
 std::string TCheckBox::Caption() const
 {
-    return Box()->text().toStdString();
+    return Box(*this)->text().toStdString();
 }
 
-void TCheckBox::ReadProperty(const std::string& property, const QJsonValue& value)
+void TCheckBox::ReadProperty(const std::string& property, const TDesignValue& value)
 {
     if (property == "Caption") {
-        Box()->setText(value.toString());
+        Box(*this)->setText(QString::fromStdString(value.ToString()));
     } else if (property == "Checked") {
-        if (!value.isBool())
+        if (!value.IsBool())
             RaiseWrongValue(property);
-        SetChecked(value.toBool());
+        SetChecked(value.ToBool());
     } else {
         TControl::ReadProperty(property, value);
     }

@@ -3,8 +3,6 @@
 
 #include "TComponent.h"
 
-class QCheckBox;
-
 class TCheckBox : public TControl {
 public:
     static constexpr const char* StaticClassName = "TCheckBox";
@@ -15,10 +13,7 @@ public:
     void SetChecked(bool checked);
     std::string Caption() const;
 
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
-
-private:
-    QCheckBox* Box() const;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
 };
 
 #endif

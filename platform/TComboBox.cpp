@@ -1,23 +1,32 @@
 #include "TComboBox.h"
 
+#include "ComponentWidgets.h"
+#include "CountedString.h"
 #include "ExceptionReport.h"
 #include "SingleLineValidator.h"
 
 #include <QComboBox>
-#include <QJsonArray>
-#include <QJsonValue>
 #include <QLineEdit>
 
-TComboBox::TComboBox() : TControl(new QComboBox)
+namespace {
+
+QComboBox* Combo(const TComboBox& box)
+{
+    return static_cast<QComboBox*>(WidgetOf(box));
+}
+
+}
+
+TComboBox::TComboBox() : TControl({new QComboBox})
 {
     MakeEditable();
     // Typed values stay the box's text; they never join the list.
-    Combo()->setInsertPolicy(QComboBox::NoInsert);
-    Combo()->setMaxVisibleItems(8);
-    Combo()->lineEdit()->setMaxLength(255);
-    singleLine_ = SingleLineValidator::Install(*Combo()->lineEdit());
-    Combo()->setCurrentIndex(-1);
-    QObject::connect(Combo(), &QComboBox::editTextChanged, Combo(), [this] { TextChanged(); });
+    Combo(*this)->setInsertPolicy(QComboBox::NoInsert);
+    Combo(*this)->setMaxVisibleItems(8);
+    Combo(*this)->lineEdit()->setMaxLength(static_cast<int>(ShortString::MaxLength));
+    singleLine_ = SingleLineValidator::Install(*Combo(*this)->lineEdit());
+    Combo(*this)->setCurrentIndex(-1);
+    QObject::connect(Combo(*this), &QComboBox::editTextChanged, Combo(*this), [this] { TextChanged(); });
 }
 
 // What setEditable(true) does, less one thing: under the Fusion style it also
@@ -26,39 +35,34 @@ TComboBox::TComboBox() : TControl(new QComboBox)
 // the list is first opened.
 void TComboBox::MakeEditable()
 {
-    auto* edit = new QLineEdit(Combo());
-    edit->setPalette(Combo()->palette());
-    Combo()->setLineEdit(edit);
-}
-
-QComboBox* TComboBox::Combo() const
-{
-    return static_cast<QComboBox*>(Widget());
+    auto* edit = new QLineEdit(Combo(*this));
+    edit->setPalette(Combo(*this)->palette());
+    Combo(*this)->setLineEdit(edit);
 }
 
 std::string TComboBox::Text() const
 {
-    return Combo()->currentText().toStdString();
+    return Combo(*this)->currentText().toStdString();
 }
 
 void TComboBox::SetText(const std::string& text)
 {
     writingText_ = true;
-    singleLine_->LetThrough([this, &text] { Combo()->setEditText(QString::fromStdString(text)); });
+    singleLine_->LetThrough([this, &text] { Combo(*this)->setEditText(QString::fromStdString(text)); });
     writingText_ = false;
 }
 
 std::vector<std::string> TComboBox::Items() const
 {
     std::vector<std::string> items;
-    for (int i = 0; i < Combo()->count(); ++i)
-        items.push_back(Combo()->itemText(i).toStdString());
+    for (int i = 0; i < Combo(*this)->count(); ++i)
+        items.push_back(Combo(*this)->itemText(i).toStdString());
     return items;
 }
 
 int TComboBox::DropDownCount() const
 {
-    return Combo()->maxVisibleItems();
+    return Combo(*this)->maxVisibleItems();
 }
 
 void TComboBox::TextChanged()
@@ -67,21 +71,21 @@ void TComboBox::TextChanged()
         DispatchEvent([this] { OnChange(this); });
 }
 
-void TComboBox::ReadProperty(const std::string& property, const QJsonValue& value)
+void TComboBox::ReadProperty(const std::string& property, const TDesignValue& value)
 {
     if (property == "Text") {
-        SetText(value.toString().toStdString());
+        SetText(value.ToString());
     } else if (property == "Items") {
         writingText_ = true;
-        const QString text = Combo()->currentText();
-        Combo()->clear();
-        for (const QJsonValue& item : value.toArray())
-            Combo()->addItem(item.toString());
-        Combo()->setCurrentIndex(-1);
-        Combo()->setEditText(text);
+        const QString text = Combo(*this)->currentText();
+        Combo(*this)->clear();
+        for (const TDesignValue& item : value.Items())
+            Combo(*this)->addItem(QString::fromStdString(item.ToString()));
+        Combo(*this)->setCurrentIndex(-1);
+        Combo(*this)->setEditText(text);
         writingText_ = false;
     } else if (property == "DropDownCount") {
-        Combo()->setMaxVisibleItems(value.toInt());
+        Combo(*this)->setMaxVisibleItems(value.ToInt());
     } else {
         TControl::ReadProperty(property, value);
     }

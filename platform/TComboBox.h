@@ -5,7 +5,6 @@
 
 #include <vector>
 
-class QComboBox;
 class SingleLineValidator;
 
 // An editable text with a drop-down list. OnChange reports a change of the
@@ -24,13 +23,12 @@ public:
     std::vector<std::string> Items() const;
     int DropDownCount() const;
 
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
     void BindEvent(const std::string& event, const TPublishedMethod& method) override;
 
     TNotifyEvent OnChange;
 
 private:
-    QComboBox* Combo() const;
     void MakeEditable();
     void TextChanged();
 

@@ -1,16 +1,15 @@
 #include "TComponent.h"
 
+#include "ComponentWidgets.h"
 #include "Exceptions.h"
 #include "SystemColors.h"
 
 #include <QFont>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QWidget>
 
 #include <algorithm>
 
-void TComponent::ReadProperty(const std::string& property, const QJsonValue&)
+void TComponent::ReadProperty(const std::string& property, const TDesignValue&)
 {
     RaiseUnknownProperty(property);
 }
@@ -40,15 +39,31 @@ void TComponent::RaiseWrongValue(const std::string& property) const
     throw EDesignError("Invalid value of property '" + property + "' of component '" + Name() + "'");
 }
 
+void TComponent::RaiseMissingProperty(const std::string& property) const
+{
+    throw EDesignError("Missing property '" + property + "' of component '" + Name() + "' (" + ClassName() + ")");
+}
+
+void TComponent::RaiseUnknownReference(const std::string& property, const std::string& named) const
+{
+    throw EDesignError("Unknown control '" + named + "' named by property '" + property + "' of component '" + Name() +
+                       "'");
+}
+
 void RaiseWrongHandler(const TPublishedMethod& method, const std::string& event, const TComponent& component)
 {
     throw EDesignError("Handler '" + method.name + "' cannot handle event '" + event + "' of component '" +
                        component.Name() + "'");
 }
 
-TControl::TControl(QWidget* widget) : widget_(widget) {}
+TControl::TControl(TControlWidget widget) : widget_(std::make_unique<TControlWidget>(widget)) {}
 
 TControl::~TControl() = default;
+
+QWidget* WidgetOf(const TControl& control)
+{
+    return control.ControlWidget().widget;
+}
 
 void TControl::SetParent(TControl* parent)
 {
@@ -59,7 +74,7 @@ void TControl::SetParent(TControl* parent)
     if (!parent_)
         return;
     parent_->children_.push_back(this);
-    widget_->setParent(parent_->ClientWidget());
+    WidgetOf(*this)->setParent(WidgetOf(*parent_));
     ApplyGeometry();
 }
 
@@ -89,17 +104,17 @@ void TControl::SetHeight(std::int32_t value)
 
 bool TControl::Enabled() const
 {
-    return widget_->isEnabled();
+    return WidgetOf(*this)->isEnabled();
 }
 
 void TControl::SetEnabled(bool enabled)
 {
-    widget_->setEnabled(enabled);
+    WidgetOf(*this)->setEnabled(enabled);
 }
 
 bool TControl::Visible() const
 {
-    return widget_->isVisible();
+    return WidgetOf(*this)->isVisible();
 }
 
 void TControl::SetTabOrder(std::int32_t order)
@@ -110,14 +125,14 @@ void TControl::SetTabOrder(std::int32_t order)
 
 void TControl::SetColor(TColor color)
 {
-    ApplyBackground(widget_, color);
+    ApplyBackground(WidgetOf(*this), color);
 }
 
 void TControl::SetFontSize(int pointSize)
 {
-    QFont font = widget_->font();
+    QFont font = WidgetOf(*this)->font();
     font.setPointSize(pointSize);
-    widget_->setFont(font);
+    WidgetOf(*this)->setFont(font);
 }
 
 std::vector<TControl*> TControl::ChildrenInTabOrder() const
@@ -131,26 +146,26 @@ std::vector<TControl*> TControl::ChildrenInTabOrder() const
     return ordered;
 }
 
-void TControl::CollectFocusChain(std::vector<QWidget*>& chain) const
+void TControl::CollectFocusChain(TFocusChain& chain) const
 {
-    if (widget_->focusPolicy() & Qt::TabFocus)
-        chain.push_back(widget_);
+    if (WidgetOf(*this)->focusPolicy() & Qt::TabFocus)
+        chain.widgets.push_back(WidgetOf(*this));
     for (TControl* child : ChildrenInTabOrder())
         child->CollectFocusChain(chain);
 }
 
 int TControl::ParentAreaHeight() const
 {
-    return parent_ ? parent_->ClientWidget()->height() : 0;
+    return parent_ ? WidgetOf(*parent_)->height() : 0;
 }
 
 void TControl::ApplyGeometry()
 {
     if (parent_) {
         const int top = ParentAreaHeight() - bottom_ - height_;
-        widget_->setGeometry(left_, top, width_, height_);
+        WidgetOf(*this)->setGeometry(left_, top, width_, height_);
     } else {
-        widget_->resize(width_, height_);
+        WidgetOf(*this)->resize(width_, height_);
     }
     for (TControl* child : children_)
         child->ApplyGeometry();
@@ -158,15 +173,15 @@ void TControl::ApplyGeometry()
 
 namespace {
 
-int IntegerOf(const QJsonValue& value, bool& ok)
+int IntegerOf(const TDesignValue& value, bool& ok)
 {
-    ok = value.isDouble() && value.toDouble() == static_cast<double>(value.toInt());
-    return value.toInt();
+    ok = value.IsNumber() && value.ToDouble() == static_cast<double>(value.ToInt());
+    return value.ToInt();
 }
 
 }
 
-void TControl::ReadProperty(const std::string& property, const QJsonValue& value)
+void TControl::ReadProperty(const std::string& property, const TDesignValue& value)
 {
     bool ok = true;
     if (property == "Left" || property == "Bottom" || property == "Width" || property == "Height" ||
@@ -181,20 +196,19 @@ void TControl::ReadProperty(const std::string& property, const QJsonValue& value
         else SetTabOrder(number);
         ApplyGeometry();
     } else if (property == "Enabled") {
-        if (!value.isBool())
+        if (!value.IsBool())
             RaiseWrongValue(property);
-        SetEnabled(value.toBool());
+        SetEnabled(value.ToBool());
     } else if (property == "Color") {
-        const auto color = ColorByName(value.toString().toStdString());
+        const auto color = ColorByName(value.ToString());
         if (!color)
             RaiseWrongValue(property);
         SetColor(*color);
     } else if (property == "Font") {
-        const QJsonObject font = value.toObject();
-        if (font.value("Name").toString().isEmpty() || !font.value("Size").isDouble())
+        if (value.Member("Name").ToString().empty() || !value.Member("Size").IsNumber())
             RaiseWrongValue(property);
         // The design's font is the desktop's default sans-serif at the design's size.
-        SetFontSize(font.value("Size").toInt());
+        SetFontSize(value.Member("Size").ToInt());
     } else {
         TComponent::ReadProperty(property, value);
     }

@@ -1,28 +1,23 @@
 #ifndef QUORIX_PLATFORM_TCOMPONENT_H
 #define QUORIX_PLATFORM_TCOMPONENT_H
 
+#include "DesignValue.h"
+#include "TColor.h"
 #include "Types.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-class QJsonValue;
-class QWidget;
+class TComponent;
 class TControl;
+struct TControlWidget;
+struct TFocusChain;
 
-// Colours as the class library names them: plain RGB values, or a system
-// colour encoded as 0x80000000 plus its index, which follows the desktop's palette.
-using TColor = std::uint32_t;
-constexpr TColor clBlack = 0x00000000;
-constexpr TColor clHighLight = 0x8000000D;
-constexpr TColor clWindowText = 0x80000008;
-constexpr TColor clBtnFace = 0x8000000F;
-constexpr TColor clBtnShadow = 0x80000010;
-constexpr TColor clBtnText = 0x80000012;
-constexpr TColor clBtnHighlight = 0x80000014;
-constexpr TColor clDlgWindow = 0x8000001A;
-constexpr TColor clEntryField = 0x8000001B;
+// Finds a component of the design being read by its name; none when no component has it.
+using TComponentLookup = std::function<TComponent*(const std::string& name)>;
 
 // Anything the design can create and name.
 class TComponent : public TObject {
@@ -35,7 +30,7 @@ public:
 
     // Applies one property of the stored design; an unknown name or a value of
     // the wrong kind raises EDesignError naming it.
-    virtual void ReadProperty(const std::string& property, const QJsonValue& value);
+    virtual void ReadProperty(const std::string& property, const TDesignValue& value);
     // Binds one event of the stored design to a method; an unknown event or a
     // method of the wrong kind raises EDesignError naming it.
     virtual void BindEvent(const std::string& event, const TPublishedMethod& method);
@@ -43,6 +38,11 @@ public:
     // The control that the design's child components of this one are placed in
     // (for a notebook: the given page); none when this component holds no children.
     virtual TControl* ChildContainer(int page);
+
+    // Called once every component of the design exists, for the properties
+    // that name another component; a name that names none of the right kind
+    // raises EDesignError naming it.
+    virtual void ResolveReferences(const TComponentLookup&) {}
 
     // Called once the whole design has been read, for settings that depend on
     // others (an index into a list read after it, say).
@@ -52,6 +52,8 @@ protected:
     [[noreturn]] void RaiseUnknownProperty(const std::string& property) const;
     [[noreturn]] void RaiseUnknownEvent(const std::string& event) const;
     [[noreturn]] void RaiseWrongValue(const std::string& property) const;
+    [[noreturn]] void RaiseMissingProperty(const std::string& property) const;
+    [[noreturn]] void RaiseUnknownReference(const std::string& property, const std::string& named) const;
 
     template <class Handler>
     static Handler HandlerOf(const TPublishedMethod& method, const std::string& event, const TComponent& owner);
@@ -72,20 +74,21 @@ Handler TComponent::HandlerOf(const TPublishedMethod& method, const std::string&
 
 // A component with a place on the screen. Geometry is in the program's
 // convention: Left and Bottom of the lower-left corner, measured with y up
-// from the lower-left corner of the parent's area.
+// from the lower-left corner of the parent's area. Its widget is reached
+// through ComponentWidgets.h.
 class TControl : public TComponent {
 public:
-    explicit TControl(QWidget* widget);
+    explicit TControl(TControlWidget widget);
     ~TControl() override;
 
-    QWidget* Widget() const { return widget_; }
+    // Opaque outside the platform: WidgetOf (ComponentWidgets.h) reads it.
+    const TControlWidget& ControlWidget() const { return *widget_; }
 
     // Places this control inside a parent; the widget becomes a child of the
-    // parent's client widget and takes its geometry from there on.
+    // parent's widget and takes its geometry from there on.
     void SetParent(TControl* parent);
     TControl* Parent() const { return parent_; }
     const std::vector<TControl*>& Children() const { return children_; }
-    virtual QWidget* ClientWidget() const { return widget_; }
 
     virtual std::int32_t Left() const { return left_; }
     virtual std::int32_t Bottom() const { return bottom_; }
@@ -107,12 +110,12 @@ public:
     void SetColor(TColor color);
     void SetFontSize(int pointSize);
 
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
 
     // The children ordered by TabOrder; those without one come last, in design order.
     std::vector<TControl*> ChildrenInTabOrder() const;
     // Appends the widgets that the Tab key visits in this control, in order.
-    virtual void CollectFocusChain(std::vector<QWidget*>& chain) const;
+    virtual void CollectFocusChain(TFocusChain& chain) const;
 
     // Moves the widget to where Left, Bottom, Width and Height say, inside its
     // parent, and does the same for the children.
@@ -125,7 +128,7 @@ protected:
     virtual int ParentAreaHeight() const;
 
 private:
-    QWidget* widget_;   // owned by its Qt parent; the form owns the top of the tree
+    std::unique_ptr<TControlWidget> widget_;
     TControl* parent_ = nullptr;
     std::vector<TControl*> children_;
     std::int32_t left_ = 0;

@@ -1,42 +1,47 @@
 #include "TEdit.h"
 
 #include "ClickFilter.h"
+#include "ComponentWidgets.h"
+#include "CountedString.h"
 #include "ExceptionReport.h"
 #include "SingleLineValidator.h"
 
-#include <QJsonValue>
 #include <QLineEdit>
 
-TEdit::TEdit() : TControl(new QLineEdit)
+namespace {
+
+QLineEdit* Edit(const TEdit& edit)
 {
-    Edit()->setMaxLength(255);
-    singleLine_ = SingleLineValidator::Install(*Edit());
-    QObject::connect(Edit(), &QLineEdit::textChanged, Edit(), [this] { TextChanged(); });
-    clickFilter_ = std::make_unique<ClickFilter>(Edit(), [this] { Clicked(); });
+    return static_cast<QLineEdit*>(WidgetOf(edit));
+}
+
+}
+
+TEdit::TEdit() : TControl({new QLineEdit})
+{
+    Edit(*this)->setMaxLength(static_cast<int>(ShortString::MaxLength));
+    singleLine_ = SingleLineValidator::Install(*Edit(*this));
+    QObject::connect(Edit(*this), &QLineEdit::textChanged, Edit(*this), [this] { TextChanged(); });
+    clickFilter_ = std::make_unique<ClickFilter>(Edit(*this), [this] { Clicked(); });
 }
 
 TEdit::~TEdit() = default;
 
-QLineEdit* TEdit::Edit() const
-{
-    return static_cast<QLineEdit*>(Widget());
-}
-
 std::string TEdit::Text() const
 {
-    return Edit()->text().toStdString();
+    return Edit(*this)->text().toStdString();
 }
 
 void TEdit::SetText(const std::string& text)
 {
     writingText_ = true;
-    singleLine_->LetThrough([this, &text] { Edit()->setText(QString::fromStdString(text)); });
+    singleLine_->LetThrough([this, &text] { Edit(*this)->setText(QString::fromStdString(text)); });
     writingText_ = false;
 }
 
 bool TEdit::ReadOnly() const
 {
-    return Edit()->isReadOnly();
+    return Edit(*this)->isReadOnly();
 }
 
 void TEdit::TextChanged()
@@ -51,14 +56,14 @@ void TEdit::Clicked()
         DispatchEvent([this] { OnClick(this); });
 }
 
-void TEdit::ReadProperty(const std::string& property, const QJsonValue& value)
+void TEdit::ReadProperty(const std::string& property, const TDesignValue& value)
 {
     if (property == "Text") {
-        SetText(value.toString().toStdString());
+        SetText(value.ToString());
     } else if (property == "ReadOnly") {
-        if (!value.isBool())
+        if (!value.IsBool())
             RaiseWrongValue(property);
-        Edit()->setReadOnly(value.toBool());
+        Edit(*this)->setReadOnly(value.ToBool());
     } else {
         TControl::ReadProperty(property, value);
     }

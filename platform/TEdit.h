@@ -5,11 +5,10 @@
 
 #include <memory>
 
-class QLineEdit;
-class QObject;
+class ClickFilter;
 class SingleLineValidator;
 
-// A single-line entry field of at most 255 characters. OnChange reports the
+// A single-line entry field of at most 255 characters (a ShortString). OnChange reports the
 // user's edits only, once for each, with the text as it then stands; text
 // written by the program raises nothing. What the user puts in is cut at its
 // first line break (SingleLineValidator); the program's text is shown as
@@ -26,18 +25,17 @@ public:
     void SetText(const std::string& text);
     bool ReadOnly() const;
 
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
     void BindEvent(const std::string& event, const TPublishedMethod& method) override;
 
     TNotifyEvent OnClick;
     TNotifyEvent OnChange;
 
 private:
-    QLineEdit* Edit() const;
     void TextChanged();
     void Clicked();
 
-    std::unique_ptr<QObject> clickFilter_;
+    std::unique_ptr<ClickFilter> clickFilter_;
     SingleLineValidator* singleLine_ = nullptr;  // owned by the edit
     bool writingText_ = false;
 };

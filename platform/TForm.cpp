@@ -1,14 +1,11 @@
 #include "TForm.h"
 
+#include "ComponentWidgets.h"
 #include "ExceptionReport.h"
 #include "Exceptions.h"
 #include "Screen.h"
-#include "TApplication.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonValue>
 #include <QShowEvent>
 #include <QWidget>
 #include <QWindow>
@@ -25,7 +22,7 @@ public:
     }
 
 protected:
-    void closeEvent(QCloseEvent* event) override { form_.HandleCloseRequest(event); }
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(form_.CloseRequested()); }
     // The window system's window exists from here on; its exposure tells when
     // the window manager has mapped it in its frame.
     void showEvent(QShowEvent*) override { windowHandle()->installEventFilter(this); }
@@ -51,9 +48,9 @@ int WidgetCoordinate(std::int64_t value)
 
 }
 
-TForm::TForm() : TControl(new FormWidget(*this))
+TForm::TForm() : TControl({new FormWidget(*this)})
 {
-    window_.reset(static_cast<FormWidget*>(Widget()));
+    window_.reset(static_cast<FormWidget*>(WidgetOf(*this)));
 }
 
 TForm::~TForm()
@@ -136,11 +133,11 @@ void TForm::ApplyGeometry()
 void TForm::Loaded()
 {
     ApplyGeometry();
-    std::vector<QWidget*> chain;
+    TFocusChain chain;
     for (TControl* child : ChildrenInTabOrder())
         child->CollectFocusChain(chain);
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    for (std::size_t i = 1; i < chain.widgets.size(); ++i)
+        QWidget::setTabOrder(chain.widgets[i - 1], chain.widgets[i]);
 }
 
 bool TForm::HasScreenWindow() const
@@ -176,8 +173,8 @@ void TForm::Close()
 
 void TForm::HelpCommand()
 {
-    if (Application)
-        Application->ShowHelp(helpContext_);
+    if (owner_.showHelp)
+        owner_.showHelp(helpContext_);
 }
 
 void TForm::FireCreate()
@@ -187,41 +184,38 @@ void TForm::FireCreate()
         OnCreate(this);
 }
 
-void TForm::HandleCloseRequest(QCloseEvent* event)
+bool TForm::CloseRequested()
 {
     TCloseAction action = TCloseAction::caFree;
     const bool completed = !OnClose || DispatchEvent([&] { OnClose(this, action); });
-    if (!completed || action == TCloseAction::caNone) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    if (!completed || action == TCloseAction::caNone)
+        return false;
     closed_ = true;
-    if (Application && Application->MainForm() == this)
-        QCoreApplication::quit();
+    if (owner_.closed)
+        owner_.closed();
+    return true;
 }
 
-void TForm::ReadProperty(const std::string& property, const QJsonValue& value)
+void TForm::ReadProperty(const std::string& property, const TDesignValue& value)
 {
     if (property == "Caption") {
-        SetCaption(value.toString().toStdString());
+        SetCaption(value.ToString());
     } else if (property == "ClientWidth" || property == "ClientHeight") {
-        if (!value.isDouble())
+        if (!value.IsNumber())
             RaiseWrongValue(property);
-        (property == "ClientWidth" ? clientWidth_ : clientHeight_) = value.toInt();
+        (property == "ClientWidth" ? clientWidth_ : clientHeight_) = value.ToInt();
         ApplyGeometry();
     } else if (property == "BorderStyle") {
         // Only the fixed dialog frame (3) is built: movable, never resizable.
-        if (value.toInt(-1) != 3)
+        if (value.ToInt(-1) != 3)
             RaiseWrongValue(property);
     } else if (property == "BorderIcons") {
-        const QJsonArray icons = value.toArray();
-        for (const QJsonValue& icon : icons) {
-            if (icon.toString() != "biSystemMenu" && icon.toString() != "biMinimize")
+        for (const TDesignValue& icon : value.Items()) {
+            if (icon.ToString() != "biSystemMenu" && icon.ToString() != "biMinimize")
                 RaiseWrongValue(property);
         }
     } else if (property == "HelpContext") {
-        helpContext_ = value.toInt();
+        helpContext_ = value.ToInt();
     } else {
         TControl::ReadProperty(property, value);
     }

@@ -7,10 +7,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FormWidget;
-class QCloseEvent;
+
+// What the application that owns a form does for it.
+struct TFormOwnerHooks {
+    std::function<void(std::int32_t context)> showHelp;
+    std::function<void()> closed;   // the form's window has closed
+};
 
 // A component field of a form as the design reader fills it: the field's
 // name and a setter that accepts the component when its class fits.
@@ -18,6 +24,16 @@ struct TPublishedField {
     std::string name;
     std::function<bool(TComponent*)> assign;
 };
+
+// The entry of a field of class T, which takes a component of that class.
+template <class T>
+TPublishedField PublishedField(const std::string& name, T*& field)
+{
+    return {name, [&field](TComponent* component) {
+                field = dynamic_cast<T*>(component);
+                return field != nullptr;
+            }};
+}
 
 // A top-level window with a fixed dialog frame: it can be moved and
 // minimised, never resized or maximised. Left and Bottom are the screen
@@ -37,6 +53,8 @@ public:
 
     // The form owns every component the design creates for it.
     TComponent* Adopt(std::unique_ptr<TComponent> component);
+    // Set by the application that owns the form; a form without them shows no help.
+    void SetOwnerHooks(TFormOwnerHooks hooks) { owner_ = std::move(hooks); }
 
     void SetCaption(const std::string& caption);
     std::string Caption() const;
@@ -59,7 +77,7 @@ public:
     // Handles the Help command of a button on this form.
     void HelpCommand();
 
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
     void BindEvent(const std::string& event, const TPublishedMethod& method) override;
     TControl* ChildContainer(int page) override { return page == 0 ? this : nullptr; }
     void ApplyGeometry() override;
@@ -76,7 +94,8 @@ public:
 
 private:
     friend class FormWidget;
-    void HandleCloseRequest(QCloseEvent* event);
+    // The user or the program asks the window to close; true when it may.
+    bool CloseRequested();
     // The window manager has mapped the window in its frame: from now on the
     // frame's real size places the window.
     void FrameMapped();
@@ -87,6 +106,7 @@ private:
 
     std::unique_ptr<FormWidget> window_;
     std::vector<std::unique_ptr<TComponent>> components_;
+    TFormOwnerHooks owner_;
     std::int32_t clientWidth_ = 0;
     std::int32_t clientHeight_ = 0;
     std::int32_t helpContext_ = 0;

@@ -1,24 +1,29 @@
 #include "TGroupBox.h"
 
+#include "ComponentWidgets.h"
+
 #include <QGroupBox>
-#include <QJsonValue>
 
-TGroupBox::TGroupBox() : TControl(new QGroupBox) {}
+namespace {
 
-QGroupBox* TGroupBox::Box() const
+QGroupBox* Box(const TGroupBox& box)
 {
-    return static_cast<QGroupBox*>(Widget());
+    return static_cast<QGroupBox*>(WidgetOf(box));
 }
+
+}
+
+TGroupBox::TGroupBox() : TControl({new QGroupBox}) {}
 
 std::string TGroupBox::Caption() const
 {
-    return Box()->title().toStdString();
+    return Box(*this)->title().toStdString();
 }
 
-void TGroupBox::ReadProperty(const std::string& property, const QJsonValue& value)
+void TGroupBox::ReadProperty(const std::string& property, const TDesignValue& value)
 {
     if (property == "Caption")
-        Box()->setTitle(value.toString());
+        Box(*this)->setTitle(QString::fromStdString(value.ToString()));
     else
         TControl::ReadProperty(property, value);
 }

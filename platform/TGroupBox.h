@@ -3,8 +3,6 @@
 
 #include "TComponent.h"
 
-class QGroupBox;
-
 // A captioned frame that holds other controls, placed in its whole area.
 class TGroupBox : public TControl {
 public:
@@ -13,11 +11,8 @@ public:
     const char* ClassName() const override { return StaticClassName; }
 
     std::string Caption() const;
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
     TControl* ChildContainer(int page) override { return page == 0 ? this : nullptr; }
-
-private:
-    QGroupBox* Box() const;
 };
 
 #endif

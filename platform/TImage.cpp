@@ -1,9 +1,8 @@
 #include "TImage.h"
 
+#include "ComponentWidgets.h"
 #include "ExceptionReport.h"
 #include "ImageWidget.h"
-
-#include <QJsonValue>
 
 namespace {
 
@@ -30,7 +29,7 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 
 }
 
-TImage::TImage() : TControl(new ImageWidget(bitmap_)), canvas_(std::make_unique<TCanvas>(Surface()))
+TImage::TImage() : TControl({new ImageWidget(bitmap_)}), canvas_(std::make_unique<TCanvas>(Surface()))
 {
     bitmap_.SetOnChange([this] { Repaint(); });
     ConnectMouse();
@@ -40,7 +39,7 @@ TImage::~TImage() = default;
 
 ImageWidget& TImage::Surface() const
 {
-    return *static_cast<ImageWidget*>(Widget());
+    return *static_cast<ImageWidget*>(WidgetOf(*this));
 }
 
 void TImage::ConnectMouse()
@@ -86,18 +85,18 @@ void TImage::Repaint()
 void TImage::ApplyGeometry()
 {
     if (center_ && Parent()) {
-        const QWidget* area = Parent()->ClientWidget();
+        const QWidget* area = WidgetOf(*Parent());
         TControl::SetLeftBottom((area->width() - Width()) / 2, (area->height() - Height()) / 2);
     }
     TControl::ApplyGeometry();
 }
 
-void TImage::ReadProperty(const std::string& property, const QJsonValue& value)
+void TImage::ReadProperty(const std::string& property, const TDesignValue& value)
 {
     if (property == "Center" || property == "Stretch") {
-        if (!value.isBool())
+        if (!value.IsBool())
             RaiseWrongValue(property);
-        (property == "Center" ? center_ : stretch_) = value.toBool();
+        (property == "Center" ? center_ : stretch_) = value.ToBool();
         // Only the stretched picture is built; it is what the program measures against.
         if (!stretch_)
             RaiseWrongValue(property);

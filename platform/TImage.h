@@ -29,7 +29,7 @@ public:
     // Draws the bitmap again over everything drawn on the canvas.
     void Repaint();
 
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
     void BindEvent(const std::string& event, const TPublishedMethod& method) override;
     void ApplyGeometry() override;
 

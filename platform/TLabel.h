@@ -3,9 +3,9 @@
 
 #include "TComponent.h"
 
-class QLabel;
-
 // A static, left-aligned text; with word wrap it breaks at word boundaries.
+// The control that FocusControl names is the one that the label names for
+// assistive technology.
 class TLabel : public TControl {
 public:
     static constexpr const char* StaticClassName = "TLabel";
@@ -14,10 +14,11 @@ public:
 
     std::string Caption() const;
     bool WordWrap() const;
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
+    void ResolveReferences(const TComponentLookup& find) override;
 
 private:
-    QLabel* Label() const;
+    std::string focusControl_;   // the name as the design gives it
 };
 
 #endif

@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QJsonValue>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 
@@ -90,6 +89,12 @@ QList<FilterLine> ParseFilter(const std::string& filter)
     return lines;
 }
 
+void SetMode(QFileDialog& dialog, bool forSaving)
+{
+    dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+}
+
 QString NameFilter(const FilterLine& line)
 {
     const QString pattern = line.pattern == kExecutablePattern ? QStringLiteral("*") : line.pattern;
@@ -104,7 +109,7 @@ std::uint32_t TOpenDialog::RunModal()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(QString::fromStdString(Title));
     dialog.resize(Width, Height);
-    Prepare(dialog);
+    SetMode(dialog, ForSaving());
 
     const QList<FilterLine> lines = ParseFilter(Filter);
     QStringList nameFilters;
@@ -132,22 +137,10 @@ std::uint32_t TOpenDialog::RunModal()
     return mrOK;
 }
 
-void TOpenDialog::Prepare(QFileDialog& dialog) const
-{
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-}
-
-void TSaveDialog::Prepare(QFileDialog& dialog) const
-{
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-}
-
-void TOpenDialog::ReadProperty(const std::string& property, const QJsonValue& value)
+void TOpenDialog::ReadProperty(const std::string& property, const TDesignValue& value)
 {
     if (property == "Filter")
-        Filter = value.toString().toStdString();
+        Filter = value.ToString();
     else
         TComponent::ReadProperty(property, value);
 }

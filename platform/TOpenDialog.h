@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-class QFileDialog;
-
 // The file-open dialog. Its filter is written as pairs of a description and a
 // pattern, each separated by "|". The pattern "*.exe" stands for the files
 // the user may execute, as programs carry no extension here. A name typed
@@ -16,23 +14,27 @@ class QFileDialog;
 class TOpenDialog : public TComponent {
 public:
     static constexpr const char* StaticClassName = "TOpenDialog";
+    // The size that the dialogs open with.
+    static constexpr std::int32_t StandardWidth = 640;
+    static constexpr std::int32_t StandardHeight = 480;
     const char* ClassName() const override { return StaticClassName; }
 
     std::string Title;
     std::string FileName;
     std::string Filter;
     std::int32_t FilterIndex = 1;
-    std::int32_t Width = 640;
-    std::int32_t Height = 480;
+    std::int32_t Width = StandardWidth;
+    std::int32_t Height = StandardHeight;
 
     // Shows the dialog modally; mrOK when the user confirmed a file, whose full
     // path is then in FileName.
     std::uint32_t RunModal();
 
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
 
 protected:
-    virtual void Prepare(QFileDialog& dialog) const;
+    // Whether the dialog asks for a file to be written rather than one that exists.
+    virtual bool ForSaving() const { return false; }
 };
 
 // The file-save dialog: the same, for a file to be written. A name typed with
@@ -44,7 +46,7 @@ public:
     const char* ClassName() const override { return StaticClassName; }
 
 protected:
-    void Prepare(QFileDialog& dialog) const override;
+    bool ForSaving() const override { return true; }
 };
 
 #endif

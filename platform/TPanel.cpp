@@ -1,8 +1,8 @@
 #include "TPanel.h"
 
+#include "ComponentWidgets.h"
 #include "SystemColors.h"
 
-#include <QJsonValue>
 #include <QPainter>
 #include <QWidget>
 
@@ -48,35 +48,35 @@ private:
 
 }
 
-TPanel::TPanel() : TControl(new PanelWidget(*this))
+TPanel::TPanel() : TControl({new PanelWidget(*this)})
 {
-    Widget()->setAutoFillBackground(true);
+    WidgetOf(*this)->setAutoFillBackground(true);
 }
 
-TPanel::Bevel TPanel::BevelByName(const std::string& property, const QJsonValue& value) const
+TPanel::Bevel TPanel::BevelByName(const std::string& property, const TDesignValue& value) const
 {
-    const QString name = value.toString();
+    const std::string& name = value.ToString();
     if (name == "bvNone") return Bevel::None;
     if (name == "bvLowered") return Bevel::Lowered;
     if (name == "bvRaised") return Bevel::Raised;
     RaiseWrongValue(property);
 }
 
-void TPanel::ReadProperty(const std::string& property, const QJsonValue& value)
+void TPanel::ReadProperty(const std::string& property, const TDesignValue& value)
 {
     if (property == "BevelInner") {
         bevelInner_ = BevelByName(property, value);
     } else if (property == "BevelOuter") {
         bevelOuter_ = BevelByName(property, value);
     } else if (property == "BevelWidth") {
-        if (!value.isDouble() || value.toInt() < 0)
+        if (!value.IsNumber() || value.ToInt() < 0)
             RaiseWrongValue(property);
-        bevelWidth_ = value.toInt();
+        bevelWidth_ = value.ToInt();
     } else if (property == "Caption") {
-        if (!value.toString().isEmpty())
+        if (!value.ToString().empty())
             RaiseWrongValue(property);
     } else {
         TControl::ReadProperty(property, value);
     }
-    Widget()->update();
+    WidgetOf(*this)->update();
 }

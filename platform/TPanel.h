@@ -15,11 +15,11 @@ public:
     Bevel BevelOuter() const { return bevelOuter_; }
     int BevelWidth() const { return bevelWidth_; }
 
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
     TControl* ChildContainer(int page) override { return page == 0 ? this : nullptr; }
 
 private:
-    Bevel BevelByName(const std::string& property, const QJsonValue& value) const;
+    Bevel BevelByName(const std::string& property, const TDesignValue& value) const;
 
     Bevel bevelInner_ = Bevel::None;
     Bevel bevelOuter_ = Bevel::Raised;

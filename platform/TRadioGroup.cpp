@@ -1,70 +1,86 @@
 #include "TRadioGroup.h"
 
+#include "ComponentWidgets.h"
 #include "ExceptionReport.h"
 
-#include <QButtonGroup>
 #include <QGroupBox>
-#include <QJsonArray>
-#include <QJsonValue>
+#include <QList>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TRadioGroup::TRadioGroup() : TControl(new QGroupBox), group_(std::make_unique<QButtonGroup>())
+namespace {
+
+QGroupBox* Box(const TRadioGroup& group)
 {
-    group_->setExclusive(false);
-    new QVBoxLayout(Box());
-    QObject::connect(group_.get(), &QButtonGroup::idClicked, Box(), [this](int id) { UserChose(id); });
+    return static_cast<QGroupBox*>(WidgetOf(group));
 }
 
-TRadioGroup::~TRadioGroup() = default;
-
-QGroupBox* TRadioGroup::Box() const
+QList<QRadioButton*> Buttons(const TRadioGroup& group)
 {
-    return static_cast<QGroupBox*>(Widget());
+    return Box(group)->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
 }
 
-QRadioButton* TRadioGroup::Button(int index) const
+// An auto-exclusive button refuses to be unchecked while it is the checked one
+// of its group; exclusivity is lifted for the change, so that index -1 can
+// leave every button unchecked.
+void ShowChecked(QRadioButton& button, bool checked)
 {
-    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[index] : nullptr;
+    if (button.isChecked() == checked)
+        return;
+    button.setAutoExclusive(false);
+    button.setChecked(checked);
+    button.setAutoExclusive(true);
+}
+
+}
+
+QRadioButton* RadioButtonOf(const TRadioGroup& group, int index)
+{
+    const QList<QRadioButton*> buttons = Buttons(group);
+    return index >= 0 && index < buttons.size() ? buttons[index] : nullptr;
+}
+
+TRadioGroup::TRadioGroup() : TControl({new QGroupBox})
+{
+    new QVBoxLayout(Box(*this));
 }
 
 std::vector<std::string> TRadioGroup::Items() const
 {
     std::vector<std::string> items;
-    for (const QRadioButton* button : buttons_)
+    for (const QRadioButton* button : Buttons(*this))
         items.push_back(button->text().toStdString());
     return items;
 }
 
+// Auto-exclusive buttons are what assistive technology announces as radio
+// buttons. Their clicked signal comes from the user alone, also when the arrow
+// keys move the choice, never from a change that the program makes.
 void TRadioGroup::SetItems(const std::vector<std::string>& items)
 {
-    for (QRadioButton* button : buttons_)
-        delete button;
-    buttons_.clear();
-    for (const std::string& item : items) {
-        auto* button = new QRadioButton(QString::fromStdString(item), Box());
-        Box()->layout()->addWidget(button);
-        group_->addButton(button, static_cast<int>(buttons_.size()));
-        buttons_.push_back(button);
+    qDeleteAll(Buttons(*this));
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        auto* button = new QRadioButton(QString::fromStdString(items[index]), Box(*this));
+        button->setAutoExclusive(true);
+        Box(*this)->layout()->addWidget(button);
+        QObject::connect(button, &QRadioButton::clicked, Box(*this),
+                         [this, index] { UserChose(static_cast<int>(index)); });
     }
     ShowItemIndex();
 }
 
 void TRadioGroup::SetItemIndex(std::int32_t index)
 {
-    const std::int32_t last = static_cast<std::int32_t>(buttons_.size()) - 1;
+    const std::int32_t last = static_cast<std::int32_t>(Buttons(*this).size()) - 1;
     itemIndex_ = index < -1 ? -1 : (index > last ? last : index);
     ShowItemIndex();
 }
 
-// The buttons are checked by hand (the group is not exclusive), so that no
-// button at all can be selected, as index -1 says.
 void TRadioGroup::ShowItemIndex()
 {
-    for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
-        buttons_[i]->setAutoExclusive(false);
-        buttons_[i]->setChecked(i == itemIndex_);
-    }
+    const QList<QRadioButton*> buttons = Buttons(*this);
+    for (int i = 0; i < buttons.size(); ++i)
+        ShowChecked(*buttons[i], i == itemIndex_);
 }
 
 void TRadioGroup::UserChose(int index)
@@ -75,19 +91,21 @@ void TRadioGroup::UserChose(int index)
         DispatchEvent([this] { OnClick(this); });
 }
 
-void TRadioGroup::ReadProperty(const std::string& property, const QJsonValue& value)
+void TRadioGroup::ReadProperty(const std::string& property, const TDesignValue& value)
 {
     if (property == "Caption") {
-        Box()->setTitle(value.toString());
+        const QString caption = QString::fromStdString(value.ToString());
+        Box(*this)->setTitle(caption);
+        Box(*this)->setAccessibleName(caption.trimmed());
     } else if (property == "Items") {
         std::vector<std::string> items;
-        for (const QJsonValue& item : value.toArray())
-            items.push_back(item.toString().toStdString());
+        for (const TDesignValue& item : value.Items())
+            items.push_back(item.ToString());
         SetItems(items);
     } else if (property == "ItemIndex") {
-        if (!value.isDouble())
+        if (!value.IsNumber())
             RaiseWrongValue(property);
-        itemIndex_ = value.toInt();   // kept within the items once all are read
+        itemIndex_ = value.ToInt();   // kept within the items once all are read
     } else {
         TControl::ReadProperty(property, value);
     }
@@ -106,8 +124,8 @@ void TRadioGroup::BindEvent(const std::string& event, const TPublishedMethod& me
         TComponent::BindEvent(event, method);
 }
 
-void TRadioGroup::CollectFocusChain(std::vector<QWidget*>& chain) const
+void TRadioGroup::CollectFocusChain(TFocusChain& chain) const
 {
-    for (QRadioButton* button : buttons_)
-        chain.push_back(button);
+    for (QRadioButton* button : Buttons(*this))
+        chain.widgets.push_back(button);
 }

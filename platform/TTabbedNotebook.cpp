@@ -1,9 +1,8 @@
 #include "TTabbedNotebook.h"
 
+#include "ComponentWidgets.h"
+
 #include <QFrame>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -16,7 +15,7 @@ constexpr int kStatusLineHeight = 20;
 // A page of the notebook: an unnamed control whose area is the page area.
 class TNotebookPage : public TControl {
 public:
-    TNotebookPage() : TControl(new QWidget) {}
+    TNotebookPage() : TControl({new QWidget}) {}
     const char* ClassName() const override { return "TTabPage"; }
 };
 
@@ -50,10 +49,9 @@ public:
     {
         tabs_->setGeometry(0, 0, width(), kTabRowHeight);
         status_->setGeometry(0, kTabRowHeight, width(), kStatusLineHeight);
-        const int spareWidth = width() - TTabbedNotebook::PageAreaWidth;
-        const int spareHeight = height() - kTabRowHeight - kStatusLineHeight - TTabbedNotebook::PageAreaHeight;
-        const QRect area(spareWidth / 2, kTabRowHeight + kStatusLineHeight + spareHeight / 2,
-                         TTabbedNotebook::PageAreaWidth, TTabbedNotebook::PageAreaHeight);
+        const int spareWidth = width() - pageArea_.width();
+        const int spareHeight = height() - kTabRowHeight - kStatusLineHeight - pageArea_.height();
+        const QRect area(QPoint(spareWidth / 2, kTabRowHeight + kStatusLineHeight + spareHeight / 2), pageArea_);
         frame_->setGeometry(area.adjusted(-2, -2, 2, 2));
         stack_->setGeometry(2, 2, area.width(), area.height());
     }
@@ -62,25 +60,27 @@ public:
     QLabel* status_;
     QFrame* frame_;
     QStackedWidget* stack_;
+    QSize pageArea_{0, 0};
 };
 
-TTabbedNotebook::TTabbedNotebook() : TControl(new NotebookWidget)
+TTabbedNotebook::TTabbedNotebook() : TControl({new NotebookWidget})
 {
-    QObject::connect(Notebook().tabs_, &QTabBar::currentChanged, Widget(), [this](int index) { PageSelected(index); });
+    QObject::connect(Notebook().tabs_, &QTabBar::currentChanged, WidgetOf(*this),
+                     [this](int index) { PageSelected(index); });
 }
 
 TTabbedNotebook::~TTabbedNotebook() = default;
 
 NotebookWidget& TTabbedNotebook::Notebook() const
 {
-    return *static_cast<NotebookWidget*>(Widget());
+    return *static_cast<NotebookWidget*>(WidgetOf(*this));
 }
 
 void TTabbedNotebook::AddPage(const std::string& caption, const std::string& hint)
 {
     auto page = std::make_unique<TNotebookPage>();
-    page->Widget()->setFixedSize(PageAreaWidth, PageAreaHeight);
-    Notebook().stack_->addWidget(page->Widget());
+    WidgetOf(*page)->setFixedSize(Notebook().pageArea_);
+    Notebook().stack_->addWidget(WidgetOf(*page));
     hints_.push_back(hint);
     pages_.push_back(std::move(page));
     Notebook().tabs_->addTab(QString::fromStdString(caption));
@@ -122,34 +122,51 @@ std::string TTabbedNotebook::StatusText() const
     return Notebook().status_->text().toStdString();
 }
 
-void TTabbedNotebook::ReadProperty(const std::string& property, const QJsonValue& value)
+void TTabbedNotebook::ReadProperty(const std::string& property, const TDesignValue& value)
 {
     if (property == "Pages") {
-        for (const QJsonValue& page : value.toArray()) {
-            const QJsonObject object = page.toObject();
-            for (const QString& key : object.keys()) {
-                if (key != "Caption" && key != "Hint")
-                    RaiseUnknownProperty("Pages." + key.toStdString());
+        for (const TDesignValue& page : value.Items()) {
+            for (const TDesignValue::TMember& member : page.MemberList()) {
+                if (member.first != "Caption" && member.first != "Hint")
+                    RaiseUnknownProperty("Pages." + member.first);
             }
-            AddPage(object.value("Caption").toString().toStdString(), object.value("Hint").toString().toStdString());
+            AddPage(page.Member("Caption").ToString(), page.Member("Hint").ToString());
         }
-    } else if (property == "PageIndex") {
-        if (!value.isDouble())
+    } else if (property == "PageAreaWidth" || property == "PageAreaHeight") {
+        if (value.ToInt(-1) < 0)
             RaiseWrongValue(property);
-        designPageIndex_ = value.toInt();   // selected once the pages are read
+        (property == "PageAreaWidth" ? pageAreaWidth_ : pageAreaHeight_) = value.ToInt();
+        ApplyPageArea();
+    } else if (property == "PageIndex") {
+        if (!value.IsNumber())
+            RaiseWrongValue(property);
+        designPageIndex_ = value.ToInt();   // selected once the pages are read
     } else {
         TControl::ReadProperty(property, value);
     }
 }
 
+// The pages read so far take the size too, whichever the design gives first.
+void TTabbedNotebook::ApplyPageArea()
+{
+    Notebook().pageArea_ = QSize(pageAreaWidth_.value_or(0), pageAreaHeight_.value_or(0));
+    for (const auto& page : pages_)
+        WidgetOf(*page)->setFixedSize(Notebook().pageArea_);
+    Notebook().Layout();
+}
+
 void TTabbedNotebook::Loaded()
 {
+    if (!pageAreaWidth_)
+        RaiseMissingProperty("PageAreaWidth");
+    if (!pageAreaHeight_)
+        RaiseMissingProperty("PageAreaHeight");
     SetPageIndex(designPageIndex_);
 }
 
-void TTabbedNotebook::CollectFocusChain(std::vector<QWidget*>& chain) const
+void TTabbedNotebook::CollectFocusChain(TFocusChain& chain) const
 {
-    chain.push_back(Notebook().tabs_);
+    chain.widgets.push_back(Notebook().tabs_);
     for (const auto& page : pages_)
         page->CollectFocusChain(chain);
 }

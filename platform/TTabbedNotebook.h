@@ -4,19 +4,19 @@
 #include "TComponent.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class NotebookWidget;
 
 // A notebook: a row of tabs along the top, a status line under it showing the
-// selected page's hint, and the page area (444 x 608) where the selected page
-// is shown. Controls on a page are placed in the page area.
+// selected page's hint, and the page area where the selected page is shown,
+// of the size that the design gives (PageAreaWidth, PageAreaHeight, both
+// required). Controls on a page are placed in the page area.
 class TTabbedNotebook : public TControl {
 public:
     static constexpr const char* StaticClassName = "TTabbedNotebook";
-    static constexpr int PageAreaWidth = 444;
-    static constexpr int PageAreaHeight = 608;
 
     TTabbedNotebook();
     ~TTabbedNotebook() override;
@@ -29,19 +29,22 @@ public:
     std::string StatusText() const;
     TControl* Page(int index) const;
 
-    void ReadProperty(const std::string& property, const QJsonValue& value) override;
+    void ReadProperty(const std::string& property, const TDesignValue& value) override;
     TControl* ChildContainer(int page) override { return Page(page); }
-    void CollectFocusChain(std::vector<QWidget*>& chain) const override;
+    void CollectFocusChain(TFocusChain& chain) const override;
     void Loaded() override;
 
 private:
     NotebookWidget& Notebook() const;
     void AddPage(const std::string& caption, const std::string& hint);
     void PageSelected(int index);
+    void ApplyPageArea();
 
     std::vector<std::unique_ptr<TControl>> pages_;
     std::vector<std::string> hints_;
     std::int32_t designPageIndex_ = 0;
+    std::optional<std::int32_t> pageAreaWidth_;
+    std::optional<std::int32_t> pageAreaHeight_;
 };
 
 #endif

@@ -1,3 +1,4 @@
+#include "ComponentWidgets.h"
 #include "ImageWidget.h"
 #include "ModalAnswer.h"
 #include "QuorixUnit1.h"
@@ -77,7 +78,7 @@ protected:
     {
         ModalAnswer answer(ModalAnswer::Accept());
         ASSERT_TRUE(Form()->PreViewButton->Enabled());
-        QTest::mouseClick(Form()->PreViewButton->Widget(), Qt::LeftButton);
+        QTest::mouseClick(WidgetOf(*Form()->PreViewButton), Qt::LeftButton);
         ASSERT_EQ(answer.Count(), 0) << answer.Texts().join(" | ").toStdString();
         ASSERT_TRUE(Quorix.previewLoaded);
     }
@@ -94,7 +95,7 @@ protected:
     {
         ModalAnswer answer(SaveAsAndConfirm(QString::fromStdString(outputFile)));
         ASSERT_TRUE(Form()->ScanButton->Enabled());
-        QTest::mouseClick(Form()->ScanButton->Widget(), Qt::LeftButton);
+        QTest::mouseClick(WidgetOf(*Form()->ScanButton), Qt::LeftButton);
         ASSERT_EQ(answer.Titles().size(), 2) << answer.Texts().join(" | ").toStdString();
         EXPECT_EQ(answer.Texts().back().toStdString(), "Scan completed and saved to file:\n" + outputFile);
     }

@@ -1,3 +1,4 @@
+#include "ComponentWidgets.h"
 #include "PathOps.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
@@ -122,13 +123,13 @@ TEST_F(ScanimageTest, APreviewLoadsTheTestPatternIntoTheImage)
     window_.Show();
     Form()->PreViewButton->SetEnabled(true);
     ModalAnswer answer(ModalAnswer::Accept());
-    QTest::mouseClick(Form()->PreViewButton->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*Form()->PreViewButton), Qt::LeftButton);
 
     EXPECT_EQ(answer.Count(), 0) << answer.Texts().join(" | ").toStdString();
     ASSERT_TRUE(Quorix.previewLoaded);
     EXPECT_EQ(Form()->Image1->Bitmap().Width(), 430);
     EXPECT_EQ(Form()->Image1->Bitmap().Height(), 592);
-    EXPECT_GT(ColoursIn(Form()->Image1->Bitmap().Image()), 8);
+    EXPECT_GT(ColoursIn(ImageOf(Form()->Image1->Bitmap())), 8);
 
     // Colour at 100 dpi over the whole 215 x 296 mm.
     const TPnm scanned = ReadPnm(scanner_.ScanimageFolder() + "preview.pnm");

@@ -1,3 +1,4 @@
+#include "DosExecPgm.h"
 #include "ProgramStart.h"
 
 #include <QTemporaryDir>
@@ -227,7 +228,7 @@ TEST_F(ProgramStartTest, StandardOutputGoesWhereTheRunSays)
     run.file = "printf";
     run.arguments = {"printf", "%s-%s", "a b", "c"};
     run.standardOutput = fileno(file);
-    const TExecResult result = StartProgram(TExecFlag::Sync, run);
+    const TRunResult result = StartProgram(TExecFlag::Sync, run);
     std::fclose(file);
     EXPECT_EQ(result.returnCode, 0);
     EXPECT_EQ(ReadFile(output), "a b-c");
@@ -253,18 +254,19 @@ TEST_F(ProgramStartTest, CmdExeRefusesATextWithoutSlashC)
     EXPECT_FALSE(fs::exists(Dir() / "out"));
 }
 
-TEST_F(ProgramStartTest, CmdExeUnderAsyncRunsDetached)
+// The command processor runs in the front end's own process; it is never
+// started detached, so the runner reports the start as failed.
+TEST_F(ProgramStartTest, CmdExeUnderAsyncIsRefusedAsNotSupported)
 {
-    const std::string program = Script("slow-print", "sleep 1\nprintf done\n");
+    const std::string program = Script("print", "printf done\n");
     const fs::path output = Dir() / "out.txt";
-    const auto before = std::chrono::steady_clock::now();
     const TExecResult result =
         DosExecPgm(TExecFlag::Async, Block("cmd.exe", "/c \"" + program + "\" > \"" + output.string() + "\""), "cmd.exe");
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
-    EXPECT_EQ(result.returnCode, 0);
+    EXPECT_EQ(result.returnCode, ENOTSUP);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_FALSE(result.outputFailure.has_value());
     EXPECT_TRUE(NoChildLeft());
-    ASSERT_TRUE(AppearsWithin(output, std::chrono::seconds(10)));
-    EXPECT_EQ(ReadFile(output), "done");
+    EXPECT_FALSE(fs::exists(output));
 }
 
 }

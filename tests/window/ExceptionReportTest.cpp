@@ -1,4 +1,5 @@
 #include "ClassRegistry.h"
+#include "ComponentWidgets.h"
 #include "DesignReader.h"
 #include "ExceptionReport.h"
 #include "Exceptions.h"
@@ -77,7 +78,7 @@ protected:
         ClearClassRegistry();
     }
 
-    static void Click(TButton* button) { static_cast<QPushButton*>(button->Widget())->click(); }
+    static void Click(TButton* button) { static_cast<QPushButton*>(WidgetOf(*button))->click(); }
 
     QTemporaryFile designFile_;
     std::unique_ptr<TApplication> application_;

@@ -165,6 +165,20 @@ TEST_F(ExecProgramTest, CommandProcessorFailureIsTheCallersToSee)
     EXPECT_EQ(answer.Count(), 0);
 }
 
+TEST_F(ExecProgramTest, CommandProcessorThatIsNotWaitedForShowsTheStartFailureBox)
+{
+    const fs::path output = Dir() / "out.txt";
+    ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
+    const TExecOutcome outcome = EXECPROGRAM("cmd.exe", "/c printf x > \"" + output.string() + "\"", 'A');
+    EXPECT_FALSE(outcome.started);
+    ASSERT_EQ(answer.Count(), 1);
+    EXPECT_EQ(answer.Titles().front().toStdString(), "Information");
+    EXPECT_EQ(answer.Texts().front().toStdString(),
+              "Executable failed to start. Error Code : " + std::to_string(ENOTSUP));
+    EXPECT_TRUE(NoChildLeft());
+    EXPECT_FALSE(fs::exists(output));
+}
+
 // What failed reaches the caller whole: the output file of the command
 // processor, and how much of a long error output was left out.
 TEST_F(ExecProgramTest, TheCallerLearnsWhatFailed)

@@ -1,3 +1,4 @@
+#include "ComponentWidgets.h"
 #include "DesignReader.h"
 #include "ProgramIcon.h"
 #include "QuorixUnit1.h"
@@ -66,8 +67,8 @@ struct Placement {
 
 Placement PlacementOf(const TControl* control)
 {
-    const QRect geometry = control->Widget()->geometry();
-    const int parentHeight = control->Widget()->parentWidget()->height();
+    const QRect geometry = WidgetOf(*control)->geometry();
+    const int parentHeight = WidgetOf(*control)->parentWidget()->height();
     return {geometry.x(), parentHeight - geometry.y() - geometry.height(), geometry.width(), geometry.height()};
 }
 
@@ -124,7 +125,7 @@ TEST_F(MainWindowDesignTest, EveryControlSitsWhereTheDesignPutsIt)
         EXPECT_EQ(row.control->Parent(), row.parent);
         EXPECT_EQ(PlacementOf(row.control), row.placement);
         EXPECT_EQ(TextOf(row.control), row.text);
-        EXPECT_EQ(row.control->Widget()->font().pointSize(), row.fontSize);
+        EXPECT_EQ(WidgetOf(*row.control)->font().pointSize(), row.fontSize);
         EXPECT_EQ(row.control->Enabled(), row.enabled);
     }
 }
@@ -156,7 +157,7 @@ TEST_F(MainWindowDesignTest, WindowFrameIsAFixedDialogFrame)
     EXPECT_EQ(form_.Bottom(), 31);
     EXPECT_EQ(form_.Width(), 482);
     EXPECT_EQ(form_.Height(), 787);
-    QWidget* window = form_.Widget();
+    QWidget* window = WidgetOf(form_);
     EXPECT_EQ(window->minimumSize(), QSize(474, 755));
     EXPECT_EQ(window->maximumSize(), QSize(474, 755));
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -174,14 +175,14 @@ TEST_F(MainWindowDesignTest, StatusLineShowsTheSelectedPagesHint)
     EXPECT_EQ(notebook->PageIndex(), 1);
     EXPECT_EQ(notebook->StatusText(), "Settings and Options");
 
-    auto* tabs = notebook->Widget()->findChild<QTabBar*>();
+    auto* tabs = WidgetOf(*notebook)->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
     form_.Show();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_EQ(notebook->PageIndex(), 0);
     EXPECT_EQ(notebook->StatusText(), "Preview and Scan");
-    EXPECT_TRUE(form_.Image1->Widget()->isVisible());
-    EXPECT_FALSE(form_.ScannerURI->Widget()->isVisible());
+    EXPECT_TRUE(WidgetOf(*form_.Image1)->isVisible());
+    EXPECT_FALSE(WidgetOf(*form_.ScannerURI)->isVisible());
 
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     EXPECT_EQ(notebook->StatusText(), "Settings and Options");
@@ -190,22 +191,22 @@ TEST_F(MainWindowDesignTest, StatusLineShowsTheSelectedPagesHint)
 TEST_F(MainWindowDesignTest, TabKeyFollowsTheDesignsOrder)
 {
     form_.Show();
-    QApplication::setActiveWindow(form_.Widget());
+    QApplication::setActiveWindow(WidgetOf(form_));
     auto focusAfterTab = [](QWidget* from) {
         from->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         return QApplication::focusWidget();
     };
     auto owns = [](TControl* control, QWidget* focus) {
-        return focus && (focus == control->Widget() || control->Widget()->isAncestorOf(focus));
+        return focus && (focus == WidgetOf(*control) || WidgetOf(*control)->isAncestorOf(focus));
     };
-    QWidget* afterMode = focusAfterTab(form_.ModeRadioGroup->Widget()->findChild<QRadioButton*>());
+    QWidget* afterMode = focusAfterTab(WidgetOf(*form_.ModeRadioGroup)->findChild<QRadioButton*>());
     EXPECT_TRUE(owns(form_.ScanResComboBox, afterMode));
-    QWidget* afterSanePath = focusAfterTab(form_.sanePath->Widget());
+    QWidget* afterSanePath = focusAfterTab(WidgetOf(*form_.sanePath));
     EXPECT_TRUE(owns(form_.BrowseButton, afterSanePath));
-    QWidget* afterBrowse = focusAfterTab(form_.BrowseButton->Widget());
+    QWidget* afterBrowse = focusAfterTab(WidgetOf(*form_.BrowseButton));
     EXPECT_TRUE(owns(form_.nconvertPath, afterBrowse));
-    QWidget* afterUri = focusAfterTab(form_.ScannerURI->Widget());
+    QWidget* afterUri = focusAfterTab(WidgetOf(*form_.ScannerURI));
     EXPECT_TRUE(owns(form_.PreViewButton, afterUri) || owns(form_.HelpButton, afterUri))
         << "the disabled Preview button is passed over";
     EXPECT_TRUE(owns(form_.HelpButton, afterUri));
@@ -215,8 +216,8 @@ TEST_F(MainWindowDesignTest, PanelFramesTheImageWithABevelAndBlack)
 {
     form_.TabbedNotebook1->SetPageIndex(0);
     form_.Show();
-    const QImage panel = form_.Panel1->Widget()->grab().toImage();
-    const QPalette palette = form_.Panel1->Widget()->palette();
+    const QImage panel = WidgetOf(*form_.Panel1)->grab().toImage();
+    const QPalette palette = WidgetOf(*form_.Panel1)->palette();
     const QRgb shadow = palette.color(QPalette::Dark).rgb();
     const QRgb light = palette.color(QPalette::Light).rgb();
     const QRgb black = qRgb(0, 0, 0);

@@ -1,3 +1,4 @@
+#include "ComponentWidgets.h"
 #include "ModalAnswer.h"
 #include "ProcessTestFiles.h"
 #include "QuorixUnit1.h"
@@ -99,7 +100,7 @@ protected:
         return HeapInUse() - warm;
     }
 
-    void ClickScan() { QTest::mouseClick(Form()->ScanButton->Widget(), Qt::LeftButton); }
+    void ClickScan() { QTest::mouseClick(WidgetOf(*Form()->ScanButton), Qt::LeftButton); }
 
     QTemporaryDir dir_;
     QuorixWindow window_;

@@ -1,3 +1,4 @@
+#include "ComponentWidgets.h"
 #include "ModalAnswer.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
@@ -177,7 +178,7 @@ protected:
         return path.toStdString();
     }
 
-    static void Click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
+    static void Click(TControl* control) { QTest::mouseClick(WidgetOf(*control), Qt::LeftButton); }
     void PressBrowse() const { Click(Form().BrowseButton); }
     // One answer for each press: the next dialog may be built where the last one was.
     QStringList BrowseTitles() const
@@ -187,8 +188,8 @@ protected:
         return answer.Titles();
     }
 
-    QLineEdit* UriEdit() const { return static_cast<QLineEdit*>(Form().ScannerURI->Widget()); }
-    QComboBox* ResolutionBox() const { return static_cast<QComboBox*>(Form().ScanResComboBox->Widget()); }
+    QLineEdit* UriEdit() const { return static_cast<QLineEdit*>(WidgetOf(*Form().ScannerURI)); }
+    QComboBox* ResolutionBox() const { return static_cast<QComboBox*>(WidgetOf(*Form().ScanResComboBox)); }
 
     void SetButtons(bool scan, bool preview) const
     {
@@ -735,7 +736,7 @@ TEST_F(PathsAndButtonsTest, TheModeIsStoredAsTheIndexOfTheButtonClicked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         Quorix.scanMode = 7;
-        QRadioButton* button = Form().ModeRadioGroup->Button(c.index);
+        QRadioButton* button = RadioButtonOf(*Form().ModeRadioGroup, c.index);
         ASSERT_NE(button, nullptr);
         ASSERT_EQ(button->text(), c.caption);
 

@@ -1,3 +1,4 @@
+#include "ComponentWidgets.h"
 #include "ModalAnswer.h"
 #include "PathOps.h"
 #include "QuorixUnit1.h"
@@ -115,7 +116,7 @@ protected:
             window_.Show();
         shown_ = true;
         button->SetEnabled(true);
-        QTest::mouseClick(button->Widget(), Qt::LeftButton);
+        QTest::mouseClick(WidgetOf(*button), Qt::LeftButton);
     }
 
     // Scans into the file, answering the save dialog (and the question to

@@ -1,3 +1,4 @@
+#include "ComponentWidgets.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
 #include "Screen.h"
@@ -118,7 +119,7 @@ TEST(ScreenPositionTest, WindowStaysWhereStoredOrIsCentred)
         EXPECT_EQ(form->Bottom(), c.bottom);
 
         window.Show();
-        const QRect frame = form->Widget()->frameGeometry();
+        const QRect frame = WidgetOf(*form)->frameGeometry();
         if (c.flush & kRightEdge)
             EXPECT_EQ(frame.x() + frame.width(), screen->width);
         else

@@ -1,3 +1,4 @@
+#include "ComponentWidgets.h"
 #include "ModalAnswer.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
@@ -157,7 +158,7 @@ TEST(SettingsFileTest, ViewerCheckBoxIsStoredAsOneOrZero)
         ASSERT_EQ(form->TabbedNotebook1->PageIndex(), 1);
         const bool before = form->ViewerCheckBox->Checked();
         if (c.click)
-            QTest::mouseClick(form->ViewerCheckBox->Widget(), Qt::LeftButton);
+            QTest::mouseClick(WidgetOf(*form->ViewerCheckBox), Qt::LeftButton);
         EXPECT_EQ(form->ViewerCheckBox->Checked(), c.click ? !before : before);
 
         ASSERT_TRUE(window.Close());
@@ -278,7 +279,7 @@ TEST(SettingsFileTest, FailedWriteKeepsTheWindowOpenAndTheNextCloseWritesAllNine
     EXPECT_TRUE(answer.Texts().front().startsWith(QStringLiteral("Write Error. at $")))
         << answer.Texts().front().toStdString();
     EXPECT_FALSE(form->Closed());
-    EXPECT_TRUE(form->Widget()->isVisible());
+    EXPECT_TRUE(WidgetOf(*form)->isVisible());
     EXPECT_NE(Quorix.settingsFile, nullptr);
     EXPECT_FALSE(window.EndedWith().has_value());
     EXPECT_TRUE(QFileInfo(iniPath).isDir());

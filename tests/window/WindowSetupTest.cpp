@@ -1,3 +1,4 @@
+#include "ComponentWidgets.h"
 #include "ModalAnswer.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
@@ -128,7 +129,7 @@ TEST(WindowSetupTest, FirstStartShowsTheDefaults)
     EXPECT_EQ(form->ViewerPath->Text(), "");
     EXPECT_EQ(form->ModeRadioGroup->ItemIndex(), 0);
     EXPECT_EQ(form->ModeRadioGroup->Items().at(0), "Color");
-    EXPECT_TRUE(form->ModeRadioGroup->Button(0)->isChecked());
+    EXPECT_TRUE(RadioButtonOf(*form->ModeRadioGroup, 0)->isChecked());
     EXPECT_EQ(form->ScanResComboBox->Text(), "300");
     EXPECT_FALSE(form->ViewerCheckBox->Enabled());
     EXPECT_FALSE(form->ViewerCheckBox->Checked());
@@ -212,7 +213,7 @@ TEST(WindowSetupTest, ModeIndexIsClampedWhileScanModeKeepsTheStoredValue)
         EXPECT_EQ(Quorix.scanMode, c.scanMode);
         EXPECT_EQ(form->ModeRadioGroup->ItemIndex(), c.itemIndex);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(form->ModeRadioGroup->Button(i)->isChecked(), i == c.itemIndex) << "button " << i;
+            EXPECT_EQ(RadioButtonOf(*form->ModeRadioGroup, i)->isChecked(), i == c.itemIndex) << "button " << i;
     }
     QuorixWindow lineArt(WithSettings("[Quorix]\nscanMode=5\n"));
     ASSERT_NE(lineArt.Form(), nullptr);
@@ -254,7 +255,7 @@ TEST(WindowSetupTest, ReadablePictureIsShownAndIsNoPreview)
 
     window.Show();
     form->TabbedNotebook1->SetPageIndex(0);
-    QWidget* image = form->Image1->Widget();
+    QWidget* image = WidgetOf(*form->Image1);
     QTest::mousePress(image, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     QTest::mouseMove(image, QPoint(120, 200));
     QTest::mouseRelease(image, Qt::LeftButton, Qt::NoModifier, QPoint(120, 200));
@@ -377,7 +378,7 @@ TEST(WindowSetupTest, HelpButtonShowsTheHelpContents)
 
     window.Show();
     ASSERT_TRUE(Application->HasHelp());
-    QTest::mouseClick(window.Form()->HelpButton->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*window.Form()->HelpButton), Qt::LeftButton);
     QTextBrowser* browser = VisibleHelpBrowser();
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Quorix V1.0 Help")));
@@ -403,9 +404,9 @@ TEST(WindowSetupTest, HelpThatCannotBeFoundIsReportedAndTheProgramGoesOn)
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_FALSE(Application->HasHelp());
 
-    QTest::mouseClick(window.Form()->HelpButton->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*window.Form()->HelpButton), Qt::LeftButton);
     EXPECT_EQ(VisibleHelpBrowser(), nullptr);
-    EXPECT_TRUE(window.Form()->Widget()->isVisible());
+    EXPECT_TRUE(WidgetOf(*window.Form())->isVisible());
     EXPECT_TRUE(window.Close());
 }
 
