@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,17 @@ protected:
     bool Ran(const std::string& program) const { return fs::exists(Record(program)); }
     std::string CurrentDir() const { return fs::current_path().string(); }
 
+    // A viewer that records what it was given, named in the program state.
+    // From here on a program started without waiting stays a child of the
+    // test process, so that the watch tells at once whether a viewer was started.
+    void UseRecordingViewer()
+    {
+        viewerWatch_.emplace();
+        ASSERT_TRUE(viewerWatch_->Active());
+        WriteRecordingProgram(Dir() + "/viewer", Record("viewer"));
+        Quorix.ViewPath = Dir() + "/viewer";
+    }
+
     void Click(TButton* button)
     {
         if (!shown_)
@@ -113,6 +125,7 @@ protected:
     QuorixWindow window_;
     TestFolder dir_;
     bool shown_ = false;
+    std::optional<DetachedProgramWatch> viewerWatch_;
 };
 
 TEST_F(ScanCommandsTest, PreviewRunsScanimageInItsFolderAndConvertsFromTheStartFolder)
@@ -218,8 +231,7 @@ TEST_F(ScanCommandsTest, AScanPassesModeAreaAndResolutionAndSaysWhereTheFileIs)
 
 TEST_F(ScanCommandsTest, TheViewerGetsTheFileAsOneArgumentAndNoBoxIsShown)
 {
-    WriteRecordingProgram(Dir() + "/viewer", Record("viewer"));
-    Quorix.ViewPath = Dir() + "/viewer";
+    UseRecordingViewer();
     Form()->ViewerCheckBox->SetChecked(true);
     const std::string output = Output("my page.pnm");
 
@@ -293,12 +305,9 @@ TEST_F(ScanCommandsTest, AFailedScanIsReportedLeavesTheFileAndStartsNothingAfter
 {
     WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"),
                        {"", "scanimage: open of device my scanner failed: Invalid argument", 3});
-    WriteRecordingProgram(Dir() + "/viewer", Record("viewer"));
-    Quorix.ViewPath = Dir() + "/viewer";
+    UseRecordingViewer();
     const std::string output = Output("earlier.pnm");
     WriteFile(output, "earlier scan");
-    const DetachedProgramWatch viewerWatch;
-    ASSERT_TRUE(viewerWatch.Active());
 
     for (const bool toViewer : {false, true}) {
         SCOPED_TRACE(toViewer ? "to the viewer" : "with the completion box");
@@ -316,7 +325,7 @@ TEST_F(ScanCommandsTest, AFailedScanIsReportedLeavesTheFileAndStartsNothingAfter
         EXPECT_EQ(ReadFile(output), "earlier scan");
         EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
     }
-    EXPECT_TRUE(viewerWatch.NoneStarted()) << "a viewer was started";
+    EXPECT_TRUE(viewerWatch_->NoneStarted()) << "a viewer was started";
     EXPECT_FALSE(Ran("viewer"));
     EXPECT_EQ(FolderEntries(Dir() + "/scans"), std::vector<std::string> {"earlier.pnm"});
 }
@@ -370,12 +379,9 @@ TEST_F(ScanCommandsTest, AConverterThatCannotStartGivesOneBox)
 TEST_F(ScanCommandsTest, AnOutputThatCannotBeWrittenKeepsTheEarlierFileAndSaysWhy)
 {
     WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"), {"head -c 100000 /dev/zero", "", 0});
-    WriteRecordingProgram(Dir() + "/viewer", Record("viewer"));
-    Quorix.ViewPath = Dir() + "/viewer";
+    UseRecordingViewer();
     const std::string output = Output("keep.pnm");
     WriteFile(output, "the earlier scan");
-    const DetachedProgramWatch viewerWatch;
-    ASSERT_TRUE(viewerWatch.Active());
 
     for (const bool toViewer : {false, true}) {
         SCOPED_TRACE(toViewer ? "to the viewer" : "with the completion box");
@@ -395,7 +401,7 @@ TEST_F(ScanCommandsTest, AnOutputThatCannotBeWrittenKeepsTheEarlierFileAndSaysWh
         EXPECT_EQ(ReadFile(output), "the earlier scan");
         EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
     }
-    EXPECT_TRUE(viewerWatch.NoneStarted()) << "a viewer was started";
+    EXPECT_TRUE(viewerWatch_->NoneStarted()) << "a viewer was started";
     EXPECT_FALSE(Ran("viewer"));
     EXPECT_EQ(FolderEntries(Dir() + "/scans"), std::vector<std::string> {"keep.pnm"});
 }
