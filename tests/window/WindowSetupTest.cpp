@@ -254,7 +254,7 @@ TEST(WindowSetupTest, ReadablePictureIsShownAndIsNoPreview)
     EXPECT_FALSE(Quorix.areaSelected);
 }
 
-// What is put in the start directory under the name "Quorix.bmp".
+// Where the picture lies in the start directory.
 std::string PicturePath(const QDir& startDir)
 {
     return startDir.filePath(QStringLiteral("Quorix.bmp")).toStdString();
