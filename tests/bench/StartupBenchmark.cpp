@@ -4,7 +4,7 @@
 
 #include "DesktopSession.h"
 #include "MapWatch.h"
-#include "ProcessTestFiles.h"
+#include "TestFiles.h"
 #include "TimedStart.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "TimedStart.h"
 
-#include "ProcessTestFiles.h"
+#include "TestFiles.h"
 
 #include <cerrno>
 #include <csignal>

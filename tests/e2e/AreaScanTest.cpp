@@ -9,11 +9,11 @@
 #include "TForm1.h"
 #include "TImage.h"
 #include "TTabbedNotebook.h"
+#include "TestFiles.h"
 
 #include <QImage>
 #include <QPalette>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ protected:
     TForm1* Form() const { return window_.Form(); }
     ImageWidget& Surface() const { return Form()->Image1->Surface(); }
     std::string StartDir() const { return PhysicalPath(window_.StartDir().path().toStdString()) + "/"; }
-    std::string Dir() const { return PhysicalPath(dir_.path().toStdString()) + "/"; }
+    std::string Dir() const { return dir_.Path().string() + "/"; }
     QPoint At(int x, int y) const { return {x, Surface().height() - 1 - y}; }
     QImage Shown() const { return Surface().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -102,7 +102,7 @@ protected:
 
     RealScanner scanner_{NCONVERT_STANDIN};
     QuorixWindow window_{{{"Quorix.HLP", "<html><body>Help</body></html>"}}};
-    QTemporaryDir dir_;
+    TestFolder dir_;
 };
 
 TEST_F(AreaScanTest, TheScanCommandCarriesTheDraggedArea)

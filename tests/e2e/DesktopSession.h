@@ -1,13 +1,16 @@
 #ifndef QUORIX_TESTS_DESKTOPSESSION_H
 #define QUORIX_TESTS_DESKTOPSESSION_H
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 // The real quorix binary on a desktop of the test's own: Xvfb on a free
@@ -107,16 +110,37 @@ public:
     // or empty after the timeout.
     QString WaitForWindow(const QString& title, int timeoutMs = 20000) const
     {
-        QElapsedTimer waited;
-        waited.start();
-        do {
-            const std::optional<QStringList> found =
-                Search({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), TitlePattern(title)}, timeoutMs);
-            if (found && !found->isEmpty())
-                return found->front();
-            QThread::msleep(100);
-        } while (waited.elapsed() < timeoutMs);
-        return {};
+        QString window;
+        const bool shown = PollUntil(
+            [&] {
+                const std::optional<QStringList> found =
+                    Search({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), TitlePattern(title)}, timeoutMs);
+                if (found && !found->isEmpty())
+                    window = found->front();
+                return !window.isEmpty();
+            },
+            timeoutMs);
+        return shown ? window : QString();
+    }
+
+    // The widths of the frame that the window manager drew around the window
+    // (left, right, top, bottom); none while it has not framed it.
+    std::optional<QList<int>> FrameExtents(const QString& window) const
+    {
+        const ToolResult extents =
+            Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+        const QRegularExpressionMatch widths =
+            QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents.output);
+        if (extents.exitCode != 0 || !widths.hasMatch())
+            return std::nullopt;
+        return QList<int>{widths.captured(1).toInt(), widths.captured(2).toInt(), widths.captured(3).toInt(),
+                          widths.captured(4).toInt()};
+    }
+
+    // Waits until the window manager has framed the window; false after the timeout.
+    bool WaitUntilFramed(const QString& window, int timeoutMs = 10000) const
+    {
+        return PollUntil([&] { return FrameExtents(window).has_value(); }, timeoutMs);
     }
 
     // Presses a key in a window, as the user would in a message box. The
@@ -133,6 +157,21 @@ public:
         return Tool(QStringLiteral("wmctrl"), {QStringLiteral("-F"), QStringLiteral("-c"), title}).exitCode == 0;
     }
 
+    // Looks until the condition holds, for at most the time given; true when
+    // it held. The looks are 50 ms apart: QTest::qWaitFor looks every 10 ms,
+    // too often when each look starts a program, as the looks at the desktop
+    // do; they then compete with the programs under test for the machine.
+    static bool PollUntil(const std::function<bool()>& holds, int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!holds()) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(static_cast<int>(std::min<qint64>(kLookEveryMs, deadline.remainingTime())));
+        }
+        return true;
+    }
+
     // xdotool takes an extended regular expression.
     static QString TitlePattern(const QString& title)
     {
@@ -146,34 +185,41 @@ public:
     }
 
 private:
+    static constexpr qint64 kLookEveryMs = 50;
+
     // xdotool's window search, repeated while it fails on a window that went
     // away during the search; none when it never completed.
     std::optional<QStringList> Search(const QStringList& criteria, int timeoutMs) const
     {
-        QElapsedTimer waited;
-        waited.start();
-        do {
-            const ToolResult found = Tool(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + criteria);
-            if (found.finished && !found.errorOutput.contains(QStringLiteral("X Error")))
-                return found.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            QThread::msleep(50);
-        } while (waited.elapsed() < timeoutMs);
-        return std::nullopt;
+        std::optional<QStringList> windows;
+        const bool completed = PollUntil(
+            [&] {
+                const ToolResult found =
+                    Tool(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + criteria);
+                if (found.finished && !found.errorOutput.contains(QStringLiteral("X Error")))
+                    windows = found.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                return windows.has_value();
+            },
+            timeoutMs);
+        return completed ? windows : std::nullopt;
     }
 
     bool StartServer(const QString& screen)
     {
         // -displayfd: the server picks a free display number and tells it on its output.
+        // -noreset: a tool that looks at the desktop may be the server's only
+        // client for a moment; when it goes, the server would reset and turn
+        // away a client that connects meanwhile, such as the window manager.
         server_.setStandardErrorFile(QProcess::nullDevice());
         server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                               QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
+                                               QStringLiteral("0"), screen, QStringLiteral("-noreset"),
+                                               QStringLiteral("-nolisten"),
                                                QStringLiteral("tcp")});
         if (!server_.waitForStarted(5000))
             return false;
-        QElapsedTimer waited;
-        waited.start();
-        while (!server_.canReadLine() && server_.state() == QProcess::Running && waited.elapsed() < 15000)
-            server_.waitForReadyRead(200);
+        const QDeadlineTimer deadline(15000);
+        while (!server_.canReadLine() && server_.state() == QProcess::Running && !deadline.hasExpired())
+            server_.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
         bool isNumber = false;
         const int number = QString::fromLatin1(server_.readLine()).trimmed().toInt(&isNumber);
         if (!isNumber)
@@ -190,15 +236,12 @@ private:
         windowManager_.start(QStringLiteral("openbox"), {});
         if (!windowManager_.waitForStarted(5000))
             return;
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 15000 && windowManager_.state() == QProcess::Running) {
-            if (Tool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}, 5000).exitCode == 0) {
-                ready_ = true;
-                return;
-            }
-            QThread::msleep(100);
-        }
+        ready_ = PollUntil(
+            [this] {
+                return windowManager_.state() == QProcess::Running &&
+                       Tool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}, 5000).exitCode == 0;
+            },
+            15000);
     }
 
     static void Stop(QProcess& process)

@@ -1,19 +1,17 @@
 #include "DesktopSession.h"
 #include "TIniFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,28 +20,6 @@
 namespace {
 
 const QString kMainTitle = QStringLiteral("Quorix V1.0");
-
-void WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(content);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition() && waited.elapsed() < timeoutMs)
-        QThread::msleep(100);
-    return condition();
-}
 
 class ProgramRunTest : public ::testing::Test {
 protected:
@@ -65,15 +41,25 @@ protected:
 
     QString StartPath(const QString& name) const { return startDir_.filePath(name); }
 
-    // Starts the program, waits for its window and gives the window manager a
-    // moment to frame it; the window's id, or empty.
+    // Starts the program and waits until the window manager has framed its
+    // window; the window's id, or empty.
     QString StartAndWaitForWindow(QProcess& process, const QString& dir)
     {
         if (!desktop_.StartQuorix(process, dir))
             return {};
         const QString window = desktop_.WaitForWindow(kMainTitle);
-        QThread::msleep(300);
-        return window;
+        return !window.isEmpty() && desktop_.WaitUntilFramed(window) ? window : QString();
+    }
+
+    // True once the window is the active one, as the window manager says.
+    bool WaitUntilActive(const QString& window) const
+    {
+        return DesktopSession::PollUntil(
+            [&] {
+                return desktop_.Tool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).output.trimmed() ==
+                       window;
+            },
+            10000);
     }
 
     // Closes the window as its close button does; true when the program then ended with 0.
@@ -93,8 +79,8 @@ protected:
 
 TEST_F(ProgramRunTest, SecondCopyEndsWithExitCode1AndTouchesNoSettings)
 {
-    const QByteArray stored = "[Quorix]\nscanURI=test:0\nscanRes=150\n[Window]\nBottom=100\nLeft=200\n";
-    WriteFile(StartPath(QStringLiteral("Quorix.ini")), stored);
+    const std::string stored = "[Quorix]\nscanURI=test:0\nscanRes=150\n[Window]\nBottom=100\nLeft=200\n";
+    WriteFile(StartPath(QStringLiteral("Quorix.ini")).toStdString(), stored);
     const QString window = StartAndWaitForWindow(first_, startDir_.path());
     ASSERT_FALSE(window.isEmpty());
     ASSERT_EQ(desktop_.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"),
@@ -117,15 +103,12 @@ TEST_F(ProgramRunTest, SecondCopyEndsWithExitCode1AndTouchesNoSettings)
     }
     EXPECT_EQ(QDir(emptyDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
-    EXPECT_EQ(ReadFile(StartPath(QStringLiteral("Quorix.ini"))), stored);
+    EXPECT_EQ(ReadFile(StartPath(QStringLiteral("Quorix.ini")).toStdString()), stored);
     EXPECT_EQ(desktop_.WindowsTitled(kMainTitle), QStringList{window});
 
     // The first copy runs on, brought back to the front by the later ones.
     EXPECT_EQ(first_.state(), QProcess::Running);
-    EXPECT_TRUE(WaitFor([&] {
-        return desktop_.Tool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).output.trimmed() ==
-               window;
-    }));
+    EXPECT_TRUE(WaitUntilActive(window));
     EXPECT_TRUE(CloseAndExpectExitCode0(first_));
     const TIniFile written(StartPath(QStringLiteral("Quorix.ini")).toStdString());
     EXPECT_EQ(written.ReadString("Quorix", "scanURI", ""), "test:0");
@@ -163,10 +146,7 @@ TEST_F(ProgramRunTest, WithoutARuntimeFolderTheSecondCopyStillEndsWithExitCode1)
     EXPECT_EQ(second_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second_.exitCode(), 1);
     EXPECT_FALSE(second_.readAll().contains("single-copy")) << "the lock was made and found taken";
-    EXPECT_TRUE(WaitFor([&] {
-        return desktop_.Tool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).output.trimmed() ==
-               window;
-    }));
+    EXPECT_TRUE(WaitUntilActive(window));
     EXPECT_TRUE(CloseAndExpectExitCode0(first_));
     EXPECT_FALSE(QFileInfo::exists(socket)) << "the socket goes with the copy that listened on it";
 }
@@ -203,7 +183,7 @@ TEST_F(ProgramRunTest, SettingsAreReadAndCreatedInTheStartDirectory)
 
     struct Case {
         const char* what;
-        QByteArray stored;
+        std::string stored;
         std::string scanURI;
         std::string scanRes;
         std::int32_t scanMode;
@@ -217,8 +197,8 @@ TEST_F(ProgramRunTest, SettingsAreReadAndCreatedInTheStartDirectory)
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString iniPath = dir.filePath(QStringLiteral("Quorix.ini"));
-        if (!c.stored.isEmpty())
-            WriteFile(iniPath, c.stored);
+        if (!c.stored.empty())
+            WriteFile(iniPath.toStdString(), c.stored);
         QProcess run;
         ASSERT_FALSE(StartAndWaitForWindow(run, dir.path()).isEmpty());
         EXPECT_TRUE(CloseAndExpectExitCode0(run));
@@ -258,7 +238,7 @@ TEST_F(ProgramRunTest, PictureThatCannotBeLoadedEndsWithExitCode0AndNoWindow)
         else if (c.kind == Kind::NamedPipe)
             ASSERT_EQ(::mkfifo(QFile::encodeName(picture).constData(), 0644), 0);
         else
-            WriteFile(picture, "BM but no bitmap at all");
+            WriteFile(picture.toStdString(), "BM but no bitmap at all");
         QProcess run;
         ASSERT_TRUE(desktop_.StartQuorix(run, dir.path()));
 
@@ -303,8 +283,9 @@ TEST_F(ProgramRunTest, HelpThatCannotBeFoundIsReportedAndTheRunGoesOn)
     const QString box = desktop_.WaitForWindow(QStringLiteral("Error"));
     ASSERT_FALSE(box.isEmpty());
     desktop_.PressKey(box, QStringLiteral("Return"));
-    EXPECT_FALSE(desktop_.WaitForWindow(kMainTitle).isEmpty());
-    QThread::msleep(300);
+    const QString window = desktop_.WaitForWindow(kMainTitle);
+    EXPECT_FALSE(window.isEmpty());
+    EXPECT_TRUE(desktop_.WaitUntilFramed(window));
     EXPECT_EQ(run.state(), QProcess::Running);
     EXPECT_TRUE(CloseAndExpectExitCode0(run));
 }

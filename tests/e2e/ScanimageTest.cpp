@@ -1,5 +1,6 @@
 #include "ComponentWidgets.h"
 #include "PathOps.h"
+#include "PrivateMounts.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
 #include "ScanFixture.h"
@@ -9,23 +10,17 @@
 #include "TForm1.h"
 #include "TImage.h"
 #include "TRadioGroup.h"
+#include "TestFiles.h"
 
 #include <QImage>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -52,49 +47,6 @@ int ColoursIn(const QImage& image)
     return colours.size();
 }
 
-// A small tmpfs on a folder, seen only by this thread and the programs that it
-// starts: the thread is given a mount namespace of its own, a copy of the
-// machine's. The thread cannot go back once threads started after it share
-// its file-system state, so it stays there when the file system is gone
-// again; nothing else differs there. Needs root; Problem() says why the file
-// system could not be made.
-class SmallFileSystem {
-public:
-    SmallFileSystem(const std::string& folder, const std::string& size) : folder_(folder)
-    {
-        if (::geteuid() != 0) {
-            problem_ = "mounting a file system needs root";
-            return;
-        }
-        if (::unshare(CLONE_NEWNS) != 0) {
-            problem_ = std::string("no mount namespace of its own: ") + std::strerror(errno);
-            return;
-        }
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) {
-            problem_ = std::string("a tmpfs cannot be mounted: ") + std::strerror(errno);
-            return;
-        }
-        mounted_ = true;
-    }
-
-    ~SmallFileSystem()
-    {
-        if (mounted_)
-            ::umount2(folder_.c_str(), MNT_DETACH);
-    }
-
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    const std::string& Problem() const { return problem_; }
-
-private:
-    std::string folder_;
-    std::string problem_;
-    bool mounted_ = false;
-};
-
 // The real scanimage with SANE's test device and the converter stand-in,
 // driven through the real window.
 class ScanimageTest : public ::testing::Test {
@@ -102,7 +54,7 @@ protected:
     void SetUp() override
     {
         OpenToEveryone(StartDir());
-        OpenToEveryone(out_.path().toStdString());
+        OpenToEveryone(out_.Path());
         scanner_.UseIn(StartDir());
         Form()->ModeRadioGroup->SetItemIndex(0);
         Form()->ViewerCheckBox->SetChecked(false);
@@ -110,12 +62,12 @@ protected:
 
     TForm1* Form() const { return window_.Form(); }
     std::string StartDir() const { return PhysicalPath(window_.StartDir().path().toStdString()) + "/"; }
-    std::string Output(const std::string& name) const { return PhysicalPath(out_.path().toStdString()) + "/" + name; }
+    std::string Output(const std::string& name) const { return (out_ / name).string(); }
     std::string CurrentFolder() const { return fs::current_path().string() + "/"; }
 
     QuorixWindow window_;
     RealScanner scanner_ {NCONVERT_STANDIN};
-    QTemporaryDir out_;
+    TestFolder out_;
 };
 
 TEST_F(ScanimageTest, APreviewLoadsTheTestPatternIntoTheImage)
@@ -220,8 +172,8 @@ TEST_F(ScanimageTest, LineArtIsRefusedByTheTestDeviceAndTheEarlierFileStays)
     EXPECT_NE(box.find("scanimage: setting of option --mode failed (Invalid argument)"), std::string::npos) << box;
     EXPECT_FALSE(answer.Texts().join("|").contains(QStringLiteral("Scan completed")));
     EXPECT_EQ(ReadFile(output), "an earlier scan");
-    EXPECT_EQ(fs::directory_iterator(out_.path().toStdString())->path().filename(), "earlier.pnm");
-    EXPECT_EQ(std::distance(fs::directory_iterator(out_.path().toStdString()), fs::directory_iterator()), 1);
+    EXPECT_EQ(fs::directory_iterator(out_.Path())->path().filename(), "earlier.pnm");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out_.Path()), fs::directory_iterator()), 1);
 }
 
 // Debian's scanimage ends with status 0 even when its writes fail. Here it

@@ -2,12 +2,10 @@
 #include "TIniFile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -90,14 +88,11 @@ protected:
     std::optional<Frame> FrameOf(const QString& window) const
     {
         const DesktopSession::ToolResult info = desktop_.Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-        const DesktopSession::ToolResult extents = desktop_.Tool(
-            QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
-        const QRegularExpressionMatch widths =
-            QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents.output);
-        if (info.exitCode != 0 || !widths.hasMatch())
+        const std::optional<QList<int>> widths = desktop_.FrameExtents(window);
+        if (info.exitCode != 0 || !widths)
             return std::nullopt;
-        const int left = widths.captured(1).toInt(), right = widths.captured(2).toInt();
-        const int top = widths.captured(3).toInt(), bottom = widths.captured(4).toInt();
+        const int left = widths->at(0), right = widths->at(1);
+        const int top = widths->at(2), bottom = widths->at(3);
         return Frame{NumberAfter(info.output, QStringLiteral("Absolute upper-left X")) - left,
                      NumberAfter(info.output, QStringLiteral("Absolute upper-left Y")) - top,
                      NumberAfter(info.output, QStringLiteral("Width")) + left + right,
@@ -108,15 +103,13 @@ protected:
     std::optional<Frame> WaitForFrame(const QString& window, const std::function<bool(const Frame&)>& settled,
                                       int timeoutMs = 10000) const
     {
-        QElapsedTimer waited;
-        waited.start();
         std::optional<Frame> frame;
-        do {
-            frame = FrameOf(window);
-            if (frame && settled(*frame))
-                return frame;
-            QThread::msleep(50);
-        } while (waited.elapsed() < timeoutMs);
+        (void)DesktopSession::PollUntil(
+            [&] {
+                frame = FrameOf(window);
+                return frame && settled(*frame);
+            },
+            timeoutMs);
         return frame;
     }
 

@@ -1,25 +1,18 @@
 #include "QuorixWindow.h"
 
-#include "ClassRegistry.h"
 #include "DesignReader.h"
 #include "ExceptionReport.h"
 #include "QuorixUnit1.h"
+#include "RecordingForm.h"
 #include "TApplication.h"
 #include "TForm1.h"
+#include "TestFiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <unistd.h>
 
 namespace {
-
-std::optional<int>& RecordedEnd()
-{
-    static std::optional<int> code;
-    return code;
-}
 
 std::string UniqueProgramName()
 {
@@ -27,26 +20,32 @@ std::string UniqueProgramName()
     return "QUORIX-TEST-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 
+QuorixWindow::Prepare Writing(const QuorixWindow::StartFiles& startFiles)
+{
+    return [startFiles](const QDir& startDir) {
+        for (const auto& [name, content] : startFiles)
+            WriteFile(startDir.filePath(QString::fromStdString(name)).toStdString(), content);
+    };
 }
 
-QuorixWindow::QuorixWindow(const std::map<std::string, std::string>& startFiles)
+}
+
+QuorixWindow::QuorixWindow(const StartFiles& startFiles) : QuorixWindow(Writing(startFiles)) {}
+
+QuorixWindow::QuorixWindow(const Prepare& prepare, Handlers handlers, const std::string& programName)
     : previousDir_(QDir::currentPath())
 {
-    for (const auto& [name, content] : startFiles) {
-        QFile file(startDir_.filePath(QString::fromStdString(name)));
-        file.open(QIODevice::WriteOnly);
-        file.write(content.data(), static_cast<qint64>(content.size()));
-    }
+    if (prepare)
+        prepare(QDir(startDir_.path()));
     QDir::setCurrent(startDir_.path());
-    RecordedEnd().reset();
-    SetProgramEndHandler([](int code) { RecordedEnd() = code; });
+    SetProgramEndHandler([this](int code) { endedWith_ = code; });
     ResetQuorixState();
     InitQuorixUnit1();
     RegisterFormDesign(TForm1::StaticClassName, ":/design/TForm1.json");
-    application_ = std::make_unique<TApplication>(UniqueProgramName());
+    application_ = std::make_unique<TApplication>(programName.empty() ? UniqueProgramName() : programName);
     Application = application_.get();
     Application->SetProgramIniFileNone();
-    Application->CreateForm(Quorix.Form1);
+    CreateForm(handlers);
 }
 
 QuorixWindow::~QuorixWindow()
@@ -55,7 +54,22 @@ QuorixWindow::~QuorixWindow()
     Application = nullptr;
     ResetQuorixState();
     SetProgramEndHandler(nullptr);
+    RecordingForm::Log() = nullptr;
     QDir::setCurrent(previousDir_);
+}
+
+// As start-up does, the program's form variable is set while the form is
+// created; the recording form, of another type, is set once it is.
+void QuorixWindow::CreateForm(Handlers handlers)
+{
+    if (handlers == Handlers::kAsDesigned) {
+        Application->CreateForm(Quorix.Form1);
+        return;
+    }
+    RecordingForm::Log() = &calls_;
+    RecordingForm* form = nullptr;
+    Application->CreateForm(form);
+    Quorix.Form1 = form;
 }
 
 TForm1* QuorixWindow::Form() const
@@ -79,9 +93,4 @@ bool QuorixWindow::Close()
     Form()->Close();
     QCoreApplication::processEvents();
     return Form()->Closed();
-}
-
-std::optional<int> QuorixWindow::EndedWith() const
-{
-    return RecordedEnd();
 }

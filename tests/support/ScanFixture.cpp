@@ -1,6 +1,7 @@
 #include "ScanFixture.h"
 
 #include "QuorixUnit1.h"
+#include "TestFiles.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -9,19 +10,12 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 // Two pixels, red and blue, as ASCII PPM: any reader of PNM takes it.
 constexpr char kSmallPnm[] = "P3\\n2 1\\n255\\n255 0 0 0 0 255\\n";
@@ -33,14 +27,6 @@ std::string WithClosingSlash(std::string path)
     return path;
 }
 
-}
-
-std::string ShellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 std::string RecordLines(const std::string& recordFile)
@@ -80,71 +66,6 @@ std::optional<ProgramRecord> ReadRecord(const std::string& recordFile)
     return record;
 }
 
-std::string PhysicalPath(const std::string& path)
-{
-    std::error_code error;
-    const fs::path physical = fs::canonical(path, error);
-    return error ? path : physical.string();
-}
-
-void OpenToEveryone(const std::string& path)
-{
-    fs::permissions(path, fs::perms::all);
-}
-
-ScopedEnvironment::~ScopedEnvironment()
-{
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-        if (it->second)
-            ::setenv(it->first.c_str(), it->second->c_str(), 1);
-        else
-            ::unsetenv(it->first.c_str());
-    }
-}
-
-void ScopedEnvironment::Remember(const std::string& name)
-{
-    const char* value = std::getenv(name.c_str());
-    saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-}
-
-void ScopedEnvironment::Set(const std::string& name, const std::string& value)
-{
-    Remember(name);
-    ::setenv(name.c_str(), value.c_str(), 1);
-}
-
-void ScopedEnvironment::Unset(const std::string& name)
-{
-    Remember(name);
-    ::unsetenv(name.c_str());
-}
-
-// Root keeps its saved user id, so that it can come back.
-OrdinaryUser::OrdinaryUser()
-{
-    if (::geteuid() != 0)
-        return;
-    if (::setresgid(kNobody, kNobody, 0) != 0) {
-        ok_ = false;
-        return;
-    }
-    if (::setresuid(kNobody, kNobody, 0) != 0) {
-        (void)::setresgid(0, 0, 0);
-        ok_ = false;
-        return;
-    }
-    switched_ = true;
-}
-
-OrdinaryUser::~OrdinaryUser()
-{
-    if (!switched_)
-        return;
-    if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0)
-        std::abort();   // the rest of the test run must not go on as another user
-}
-
 void WriteSaneTestConfig(const std::string& dir)
 {
     WriteFile(dir + "/dll.conf", "test\n");
@@ -170,7 +91,7 @@ void WriteSaneTestConfig(const std::string& dir)
 
 RealScanner::RealScanner(const std::string& converter)
 {
-    OpenToEveryone(root_.path().toStdString());
+    OpenToEveryone(root_.Path());
     for (const char* folder : {"sane", "bin", "tools", "home", "cache"}) {
         fs::create_directory(Path(folder));
         OpenToEveryone(Path(folder));
@@ -189,7 +110,7 @@ RealScanner::~RealScanner() = default;
 
 std::string RealScanner::Path(const std::string& name) const
 {
-    return PhysicalPath(root_.path().toStdString()) + "/" + name;
+    return (root_ / name).string();
 }
 
 std::string RealScanner::ScanimageFolder() const

@@ -2,16 +2,13 @@
 #define QUORIX_TESTS_SCANFIXTURE_H
 
 #include "ModalAnswer.h"
-
-#include "ProcessTestFiles.h"
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 #include <QString>
-#include <QTemporaryDir>
 
-#include <chrono>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 // Helpers for tests that preview and scan: fake programs that record what
@@ -24,10 +21,6 @@ struct ProgramRecord {
     std::string workingDir;
     std::vector<std::string> arguments;
 };
-
-
-// The text as one single-quoted shell word.
-std::string ShellQuoted(const std::string& text);
 
 // The shell lines that record the working directory and the arguments into
 // the record file; the record appears whole (written aside, then renamed).
@@ -52,48 +45,6 @@ std::string WriteRecordingProgram(const std::string& path, const std::string& re
 
 // The record, once the file exists.
 std::optional<ProgramRecord> ReadRecord(const std::string& recordFile);
-// The path with every symbolic link resolved, as "pwd -P" shows it.
-std::string PhysicalPath(const std::string& path);
-
-// Lets every user read, enter and write the folder (tests that run part of
-// their work as an ordinary user).
-void OpenToEveryone(const std::string& path);
-
-// Environment variables set for the life of the object, then restored.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment() = default;
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-    void Set(const std::string& name, const std::string& value);
-    void Unset(const std::string& name);
-
-private:
-    void Remember(const std::string& name);
-
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-// While it lives, a process that runs as root runs as the user "nobody":
-// permissions then count again, as they do for an ordinary user. Anything
-// that user must reach has to be open to everyone (OpenToEveryone). For a
-// test that does not run as root it changes nothing.
-class OrdinaryUser {
-public:
-    OrdinaryUser();
-    ~OrdinaryUser();
-    OrdinaryUser(const OrdinaryUser&) = delete;
-    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
-
-    // False when the process runs as root and could not change its user.
-    bool Ok() const { return ok_; }
-
-private:
-    bool switched_ = false;
-    bool ok_ = true;
-};
 
 // Writes a SANE configuration with the test device alone, set to draw its
 // colour pattern in colour at 100 dpi on a bed of 215 x 296 mm.
@@ -125,7 +76,7 @@ public:
     void UseIn(const std::string& startDir, const std::string& scanimagePath = {}) const;
 
 private:
-    QTemporaryDir root_;
+    TestFolder root_;
     ScopedEnvironment environment_;
 };
 

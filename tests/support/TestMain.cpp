@@ -1,20 +1,22 @@
 #include "ChildSanitizerReports.h"
+#include "RunFolders.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {
     const ChildSanitizerReports childReports;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The single-copy locks of the windows that the tests make, and Qt's own
-    // runtime files, stay in a folder of this run.
-    QTemporaryDir runtime;
-    if (runtime.isValid())
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const RunFolders folders;
+    if (!folders.Ready()) {
+        std::cerr << "The run's own home and user folders could not be made; no test runs.\n";
+        return 1;
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -1,16 +1,13 @@
 #include "CommandProcessor.h"
 
-#include <QTemporaryDir>
-
-#include "ProcessTestFiles.h"
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -25,23 +22,10 @@ std::string Quoted(const fs::path& path)
 
 class CommandProcessorTest : public ::testing::Test {
 protected:
-    fs::path Dir() const { return fs::path(dir_.path().toStdString()); }
+    fs::path Dir() const { return dir_.Path(); }
+    std::string Script(const std::string& name, const std::string& body) const { return dir_.Script("bin/" + name, body); }
 
-    std::string Script(const std::string& name, const std::string& body) const
-    {
-        return WriteScript(Dir() / "bin" / name, body);
-    }
-
-    // Everything in the folder, so that a temporary file left behind shows.
-    std::set<std::string> Entries(const fs::path& folder) const
-    {
-        std::set<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-    QTemporaryDir dir_;
+    TestFolder dir_;
 };
 
 TEST_F(CommandProcessorTest, RedirectsIntoAFileWithBlanksInItsName)
@@ -52,7 +36,7 @@ TEST_F(CommandProcessorTest, RedirectsIntoAFileWithBlanksInItsName)
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.errorOutput, "");
     EXPECT_EQ(ReadFile(out), "a  b\nc\n");
-    EXPECT_EQ(Entries(out.parent_path()), std::set<std::string>{"page 1.pnm"});
+    EXPECT_EQ(FolderEntries(out.parent_path()), std::vector<std::string>{"page 1.pnm"});
 }
 
 TEST_F(CommandProcessorTest, RelativeTargetIsInTheCurrentDirectory)
@@ -72,12 +56,12 @@ TEST_F(CommandProcessorTest, ExistingTargetIsKeptWhenTheProgramFailsAndReplacedW
     EXPECT_EQ(failed.exitStatus, 4);
     EXPECT_EQ(failed.errorOutput, "status 4\n");
     EXPECT_EQ(ReadFile(out), "old");
-    EXPECT_EQ(Entries(Dir()), (std::set<std::string>{"bin", "out.pnm"}));
+    EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"bin", "out.pnm"}));
 
     const TCommandResult succeeded = RunCommandLine(program + " 0 > " + Quoted(out));
     EXPECT_EQ(succeeded.exitStatus, 0);
     EXPECT_EQ(ReadFile(out), "new\n");
-    EXPECT_EQ(Entries(Dir()), (std::set<std::string>{"bin", "out.pnm"}));
+    EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"bin", "out.pnm"}));
 }
 
 TEST_F(CommandProcessorTest, ReplacedFileKeepsItsPermissionsAndANewOneFollowsTheMask)
@@ -123,7 +107,7 @@ TEST_F(CommandProcessorTest, ShellCharactersReachTheProgramAsText)
     const TCommandResult result = RunCommandLine(command);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(ReadFile(out), expected);
-    EXPECT_EQ(Entries(Dir()), std::set<std::string>{"out.txt"});
+    EXPECT_EQ(FolderEntries(Dir()), std::vector<std::string>{"out.txt"});
 }
 
 TEST_F(CommandProcessorTest, QuotedGreaterThanIsAnArgument)
@@ -138,13 +122,13 @@ TEST_F(CommandProcessorTest, ProgramGetsTheCallersDirectoryAndEnvironment)
     const std::string program = Script("where", "pwd\necho \"$QUORIX_SOME_VAR\"\n");
     const fs::path work = Dir() / "work dir";
     fs::create_directory(work);
-    ::setenv("QUORIX_SOME_VAR", "value with $(blanks)", 1);
     TCommandResult result;
     {
+        ScopedEnvironment environment;
+        environment.Set("QUORIX_SOME_VAR", "value with $(blanks)");
         CurrentDirectory inWork(work);
         result = RunCommandLine(Quoted(program) + " > where.txt");
     }
-    ::unsetenv("QUORIX_SOME_VAR");
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(ReadFile(work / "where.txt"), fs::canonical(work).string() + "\nvalue with $(blanks)\n");
 }
@@ -175,7 +159,7 @@ TEST_F(CommandProcessorTest, ProgramThatCannotStartGivesStatusAndTextAndKeepsThe
         EXPECT_EQ(result.errorOutput, c.errorOutput);
         EXPECT_EQ(ReadFile(out), "old");
     }
-    EXPECT_EQ(Entries(Dir()), (std::set<std::string>{"out.pnm", "plain"}));
+    EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"out.pnm", "plain"}));
 }
 
 TEST_F(CommandProcessorTest, MalformedCommandRunsNothing)
@@ -197,8 +181,8 @@ TEST_F(CommandProcessorTest, MalformedCommandRunsNothing)
         EXPECT_EQ(result.exitStatus, 2);
         EXPECT_EQ(result.errorOutput.rfind("cmd.exe: ", 0), 0u) << result.errorOutput;
     }
-    EXPECT_EQ(Entries(Dir()), std::set<std::string>{"bin"});
-    EXPECT_EQ(Entries(Dir() / "bin"), std::set<std::string>{"touch-marker"});
+    EXPECT_EQ(FolderEntries(Dir()), std::vector<std::string>{"bin"});
+    EXPECT_EQ(FolderEntries(Dir() / "bin"), std::vector<std::string>{"touch-marker"});
 }
 
 TEST_F(CommandProcessorTest, OutputInAMissingFolderRunsNothing)
@@ -239,8 +223,8 @@ TEST_F(CommandProcessorTest, OutputFileThatCannotBeCreatedIsDescribedAndNothingR
         EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran"));
     }
     EXPECT_EQ(ReadFile(Dir() / "a file"), "kept");
-    EXPECT_EQ(Entries(Dir()), (std::set<std::string>{"a file", "a folder", "bin"}));
-    EXPECT_TRUE(Entries(Dir() / "a folder").empty());
+    EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"a file", "a folder", "bin"}));
+    EXPECT_TRUE(FolderEntries(Dir() / "a folder").empty());
 }
 
 struct TWriteFailureCase {
@@ -279,7 +263,7 @@ TEST_F(CommandProcessorTest, OutputThatCannotBeWrittenKeepsTheTargetAndTheProgra
         EXPECT_EQ(result.errorOutput, out.string() + ": File too large");
         EXPECT_TRUE(fs::exists(Dir() / "bin" / "finished"));
         EXPECT_EQ(ReadFile(out), "the earlier scan");
-        EXPECT_EQ(Entries(Dir()), (std::set<std::string>{"bin", "keep.pnm"}));
+        EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"bin", "keep.pnm"}));
     }
 }
 
@@ -306,7 +290,7 @@ TEST_F(CommandProcessorTest, OutputThatCannotReplaceTheTargetIsAFailure)
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.errorOutput, out.string() + ": Is a directory");
     EXPECT_EQ(ReadFile(out / "inside"), "kept");
-    EXPECT_EQ(Entries(Dir()), std::set<std::string>{"out.pnm"});
+    EXPECT_EQ(FolderEntries(Dir()), std::vector<std::string>{"out.pnm"});
 }
 
 TEST_F(CommandProcessorTest, ArgumentTextMustBeginWithSlashC)

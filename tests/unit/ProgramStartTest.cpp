@@ -1,9 +1,9 @@
 #include "DosExecPgm.h"
 #include "ProgramStart.h"
 
-#include <QTemporaryDir>
-
-#include "ProcessTestFiles.h"
+#include "ProgramGate.h"
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include <sys/wait.h>
 
@@ -31,12 +28,8 @@ std::string Block(const std::string& name, const std::string& argumentText)
 
 class ProgramStartTest : public ::testing::Test {
 protected:
-    fs::path Dir() const { return fs::path(dir_.path().toStdString()); }
-
-    std::string Script(const std::string& name, const std::string& body) const
-    {
-        return WriteScript(Dir() / name, body);
-    }
+    fs::path Dir() const { return dir_.Path(); }
+    std::string Script(const std::string& name, const std::string& body) const { return dir_.Script(name, body); }
 
     // Writes each argument it receives as "[argument]" on a line of its own.
     std::string ArgumentLister() const
@@ -44,7 +37,7 @@ protected:
         return Script("list-args", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
     }
 
-    QTemporaryDir dir_;
+    TestFolder dir_;
 };
 
 TEST_F(ProgramStartTest, SyncHandsTheSplitArgumentTextToTheProgramAndWaits)
@@ -123,10 +116,13 @@ struct TLeftBehindCase {
 };
 
 // A program that leaves a process behind which holds its output streams open:
-// the wait ends with the program, not with the process left behind.
+// the wait ends with the program, not with the process left behind, which
+// waits at a gate that the test never opens.
 TEST_F(ProgramStartTest, TheWaitEndsWhenTheProgramEndsThoughItsOutputIsStillHeld)
 {
-    const std::string program = Script("leaves-one-behind", "sleep 60 &\necho $! > \"$1\"\necho ended >&2\nexit 0\n");
+    const ProgramGate gate(Dir() / "gate");
+    const std::string program =
+        Script("leaves-one-behind", "{ " + gate.WaitLine() + "} &\necho $! > \"$1\"\necho ended >&2\nexit 0\n");
     const fs::path out = Dir() / "out.pnm";
     const std::vector<TLeftBehindCase> cases = {
         {"a program", program, "\"" + (Dir() / "pid 1").string() + "\""},
@@ -152,12 +148,12 @@ TEST_F(ProgramStartTest, ProgramWorksInTheCallersDirectoryWithTheCallersEnvironm
     const std::string program = Script("where", "printf '%s|%s' \"$(pwd)\" \"$QUORIX_TEST_VALUE\" > where.txt\n");
     const fs::path work = Dir() / "work dir";
     fs::create_directory(work);
-    ::setenv("QUORIX_TEST_VALUE", "a b;$(c)", 1);
     {
+        ScopedEnvironment environment;
+        environment.Set("QUORIX_TEST_VALUE", "a b;$(c)");
         CurrentDirectory inWork(work);
         ASSERT_EQ(DosExecPgm(TExecFlag::Sync, Block(program, ""), program).returnCode, 0);
     }
-    ::unsetenv("QUORIX_TEST_VALUE");
     EXPECT_EQ(ReadFile(work / "where.txt"), fs::canonical(work).string() + "|a b;$(c)");
 }
 
@@ -170,7 +166,7 @@ struct TStartFailureCase {
 TEST_F(ProgramStartTest, FailedStartGivesTheErrnoUnderBothFlags)
 {
     const fs::path plain = Dir() / "not-executable";
-    std::ofstream(plain) << "#!/bin/sh\nexit 0\n";
+    WriteFile(plain, "#!/bin/sh\nexit 0\n");
     fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write);
     const std::vector<TStartFailureCase> cases = {
         {"missing file", (Dir() / "absent").string(), ENOENT},
@@ -205,17 +201,18 @@ TEST_F(ProgramStartTest, MalformedArgumentBlockIsRefused)
     EXPECT_FALSE(fs::exists(Dir() / "args.txt"));
 }
 
+// The program cannot finish before the test opens its gate: the call has
+// returned while it runs.
 TEST_F(ProgramStartTest, AsyncReturnsWhileTheProgramRunsAndLeavesNoChild)
 {
-    const std::string program = Script("slow", "sleep 1\ntouch \"$1\"\n");
+    ProgramGate gate(Dir() / "gate");
+    const std::string program = Script("held", gate.WaitLine() + "touch \"$1\"\n");
     const fs::path marker = Dir() / "done";
-    const auto before = std::chrono::steady_clock::now();
     const TExecResult result = DosExecPgm(TExecFlag::Async, Block(program, "\"" + marker.string() + "\""), program);
-    const auto took = std::chrono::steady_clock::now() - before;
     EXPECT_EQ(result.returnCode, 0);
-    EXPECT_LT(took, std::chrono::milliseconds(500));
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_TRUE(NoChildLeft());
+    gate.Open();
     EXPECT_TRUE(AppearsWithin(marker, std::chrono::seconds(10)));
 }
 

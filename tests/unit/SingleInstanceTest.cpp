@@ -1,10 +1,10 @@
 #include "SingleInstance.h"
 
-#include "ScanFixture.h"
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,22 +119,10 @@ std::unique_ptr<Copy> StartCopy()
     return copy;
 }
 
-std::string FileText(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(unreadable)";
-}
-
 bool Exists(const std::string& path)
 {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0;
-}
-
-QStringList Entries(const std::string& folder)
-{
-    return QDir(QString::fromStdString(folder))
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // A copy that could not make the lock runs alone and says why in one line,
@@ -229,7 +217,7 @@ TEST(SingleInstanceTest, SomethingElseAtTheLocksNameLetsTheCopyRunAloneAndStaysU
         EXPECT_FALSE(Exists(places.SocketIn(places.Runtime())));
         EXPECT_EQ(Exists(target), targetExisted) << "a link is never followed";
         if (targetExisted) {
-            EXPECT_EQ(FileText(target), "someone else's file\n");
+            EXPECT_EQ(ReadFile(target), "someone else's file\n");
             const TDescriptor held(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
             EXPECT_EQ(::flock(held.Get(), LOCK_EX | LOCK_NB), 0) << "the link's target is not locked";
         }
@@ -250,7 +238,7 @@ TEST(SingleInstanceTest, ARuntimeFolderThatTakesNoFileLetsTheCopyRunAlone)
 
     const std::unique_ptr<Copy> copy = StartCopy();
     ExpectRunsAloneSaying(*copy, places.Runtime() + "/" + kName + "-" + Uid() + ".lock", "Permission denied");
-    EXPECT_EQ(Entries(places.Runtime()), QStringList());
+    EXPECT_EQ(FolderEntries(places.Runtime()), std::vector<std::string>());
 }
 
 TEST(SingleInstanceTest, AnotherUsersFileAtTheLocksNameIsNotTaken)
@@ -267,7 +255,7 @@ TEST(SingleInstanceTest, AnotherUsersFileAtTheLocksNameIsNotTaken)
     struct stat status {};
     ASSERT_EQ(::stat(lock.c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, kOtherUser);
-    EXPECT_EQ(Entries(places.Runtime()), QStringList(QString::fromStdString(kName + "-" + Uid() + ".lock")));
+    EXPECT_EQ(FolderEntries(places.Runtime()), std::vector<std::string>{kName + "-" + Uid() + ".lock"});
 }
 
 TEST(SingleInstanceTest, APerUserFolderThatIsNotPrivateIsNotUsed)
@@ -304,7 +292,7 @@ TEST(SingleInstanceTest, APerUserFolderThatIsNotPrivateIsNotUsed)
         const std::unique_ptr<Copy> copy = StartCopy();
         ExpectRunsAloneSaying(*copy, places.PerUserFolder(), c.reason);
         EXPECT_FALSE(Exists(places.LockIn(places.PerUserFolder())));
-        EXPECT_EQ(Entries(places.Root() + "/elsewhere"), QStringList());
+        EXPECT_EQ(FolderEntries(places.Root() + "/elsewhere"), std::vector<std::string>());
     }
 }
 
@@ -319,7 +307,7 @@ TEST(SingleInstanceTest, APerUserFolderOfAnotherUserIsNotUsed)
 
     const std::unique_ptr<Copy> copy = StartCopy();
     ExpectRunsAloneSaying(*copy, places.PerUserFolder(), "it belongs to user " + std::to_string(kOtherUser));
-    EXPECT_EQ(Entries(places.PerUserFolder()), QStringList());
+    EXPECT_EQ(FolderEntries(places.PerUserFolder()), std::vector<std::string>());
 }
 
 }

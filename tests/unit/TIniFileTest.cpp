@@ -1,7 +1,8 @@
 #include "TIniFile.h"
 
 #include "Exceptions.h"
-#include "ProcessTestFiles.h"
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,30 +41,14 @@ protected:
     std::string PathOf(const QString& name) const { return dir_.filePath(name).toStdString(); }
     std::string IniPath() const { return PathOf(QStringLiteral("Quorix.ini")); }
 
-    static void WriteRaw(const std::string& path, const std::string& content)
-    {
-        QFile file(QString::fromStdString(path));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content.data(), static_cast<qint64>(content.size()));
-    }
-
-    static std::string ReadRaw(const std::string& path)
-    {
-        QFile file(QString::fromStdString(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(unreadable)";
-    }
-
-    QStringList FolderEntries() const
-    {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
+    std::vector<std::string> Entries() const { return FolderEntries(dir_.path().toStdString()); }
 
     QTemporaryDir dir_;
 };
 
 TEST_F(TIniFileTest, MissingKeyGivesDefault)
 {
-    WriteRaw(IniPath(), "[Quorix]\nscanRes=300\n[Window]\nLeft=5\n");
+    WriteFile(IniPath(), "[Quorix]\nscanRes=300\n[Window]\nLeft=5\n");
     TIniFile ini(IniPath());
 
     struct Case {
@@ -85,7 +70,7 @@ TEST_F(TIniFileTest, MissingKeyGivesDefault)
 
 TEST_F(TIniFileTest, ReadsStoredTextAsWritten)
 {
-    WriteRaw(IniPath(),
+    WriteFile(IniPath(),
              "[A]\r\n"
              "crlf=v\r\n"
              "eq==x=y\n"
@@ -161,7 +146,7 @@ TEST_F(TIniFileTest, CarriageReturnsInValuesAreKeptAndWrittenBackAsRead)
         stored += c.stored;
         written += c.written;
     }
-    WriteRaw(IniPath(), stored);
+    WriteFile(IniPath(), stored);
     {
         TIniFile ini(IniPath());
         for (const Case& c : cases) {
@@ -172,7 +157,7 @@ TEST_F(TIniFileTest, CarriageReturnsInValuesAreKeptAndWrittenBackAsRead)
             ini.WriteString("Q", key, value);
         }
     }
-    EXPECT_EQ(ReadRaw(IniPath()), written);
+    EXPECT_EQ(ReadFile(IniPath()), written);
 }
 
 // Every text without a line feed, with carriage returns and "=" anywhere,
@@ -222,11 +207,11 @@ TEST(TIniFileStorableText, IsTheTextBeforeItsFirstLineFeed)
 // what another program added or changed meanwhile stays.
 TEST_F(TIniFileTest, WritesKeepWhatAnotherProgramChangedMeanwhile)
 {
-    WriteRaw(IniPath(), "[Quorix]\nscanRes=300\nViewPath=/old/viewer\n");
+    WriteFile(IniPath(), "[Quorix]\nscanRes=300\nViewPath=/old/viewer\n");
     TIniFile ini(IniPath());
     EXPECT_EQ(ini.ReadString("Quorix", "ViewPath", ""), "/old/viewer");
 
-    WriteRaw(IniPath(),
+    WriteFile(IniPath(),
              "; edited by hand\n"
              "[Quorix]\n"
              "scanRes=300\n"
@@ -237,7 +222,7 @@ TEST_F(TIniFileTest, WritesKeepWhatAnotherProgramChangedMeanwhile)
              "k=v\n");
     ini.WriteString("Quorix", "scanRes", "150");
     ini.WriteString("Quorix", "scanURI", "test:0");
-    EXPECT_EQ(ReadRaw(IniPath()),
+    EXPECT_EQ(ReadFile(IniPath()),
               "; edited by hand\n"
               "[Quorix]\n"
               "scanRes=150\n"
@@ -254,13 +239,13 @@ TEST_F(TIniFileTest, WritesKeepWhatAnotherProgramChangedMeanwhile)
 // from what the program knew of it: nothing that it wrote before is lost.
 TEST_F(TIniFileTest, AFileGoneMeanwhileIsMadeAgainWithWhatTheProgramKnew)
 {
-    WriteRaw(IniPath(), "[Other]\nx=1\n\n[Quorix]\nscanRes=300\n");
+    WriteFile(IniPath(), "[Other]\nx=1\n\n[Quorix]\nscanRes=300\n");
     TIniFile ini(IniPath());
     ini.WriteString("Quorix", "scanURI", "test:0");
     ASSERT_TRUE(QFile::remove(QString::fromStdString(IniPath())));
 
     ini.WriteInteger("Quorix", "scanMode", 2);
-    EXPECT_EQ(ReadRaw(IniPath()), "[Other]\nx=1\n\n[Quorix]\nscanRes=300\nscanURI=test:0\nscanMode=2\n");
+    EXPECT_EQ(ReadFile(IniPath()), "[Other]\nx=1\n\n[Quorix]\nscanRes=300\nscanURI=test:0\nscanMode=2\n");
 }
 
 TEST_F(TIniFileTest, AFileThatCannotBeReadIsNotReplaced)
@@ -274,7 +259,7 @@ TEST_F(TIniFileTest, AFileThatCannotBeReadIsNotReplaced)
     struct stat status {};
     ASSERT_EQ(::lstat(IniPath().c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
-    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Quorix.ini")});
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Quorix.ini"});
 }
 
 TEST_F(TIniFileTest, EveryWriteReachesTheFileAtOnce)
@@ -288,7 +273,7 @@ TEST_F(TIniFileTest, EveryWriteReachesTheFileAtOnce)
 
 TEST_F(TIniFileTest, UnknownContentKeepsItsPlaceAndOrder)
 {
-    WriteRaw(IniPath(),
+    WriteFile(IniPath(),
              "; written by hand\r\n"
              "[Other]\n"
              "foo=bar\n"
@@ -308,7 +293,7 @@ TEST_F(TIniFileTest, UnknownContentKeepsItsPlaceAndOrder)
         ini.WriteInteger("Window", "Bottom", 5);
         ini.WriteString("New", "k", "v");
     }
-    EXPECT_EQ(ReadRaw(IniPath()),
+    EXPECT_EQ(ReadFile(IniPath()),
               "; written by hand\n"
               "[Other]\n"
               "foo=bar\n"
@@ -375,7 +360,7 @@ TEST_F(TIniFileTest, NumberReadTakesOnlySigned32BitDecimalText)
     std::string content = "[Quorix]\n";
     for (std::size_t i = 0; i < cases.size(); ++i)
         content += "n" + std::to_string(i) + "=" + cases[i].stored + "\n";
-    WriteRaw(IniPath(), content);
+    WriteFile(IniPath(), content);
 
     const TIniFile ini(IniPath());
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -404,7 +389,7 @@ TEST_F(TIniFileTest, NumberWriteStoresSignedDecimalText)
             TIniFile ini(IniPath());
             ini.WriteInteger("Window", "Left", c.value);
         }
-        EXPECT_EQ(ReadRaw(IniPath()), std::string("[Window]\nLeft=") + c.text + "\n");
+        EXPECT_EQ(ReadFile(IniPath()), std::string("[Window]\nLeft=") + c.text + "\n");
         const TIniFile reopened(IniPath());
         EXPECT_EQ(reopened.ReadInteger("Window", "Left", 99), c.value);
     }
@@ -419,7 +404,7 @@ TEST_F(TIniFileTest, LongValueReadsBackAsItsFirst254Characters)
         TIniFile ini(IniPath());
         ini.WriteString("Quorix", "ViewPath", value);
     }
-    EXPECT_EQ(ReadRaw(IniPath()), "[Quorix]\nViewPath=" + value + "\n");
+    EXPECT_EQ(ReadFile(IniPath()), "[Quorix]\nViewPath=" + value + "\n");
     const TIniFile ini(IniPath());
     EXPECT_EQ(ini.ReadString("Quorix", "ViewPath", ""), value.substr(0, 254));
 }
@@ -430,7 +415,7 @@ TEST_F(TIniFileTest, SuccessfulWritesLeaveNoTemporaryFile)
     ini.WriteString("Quorix", "scanRes", "300");
     ini.WriteInteger("Window", "Left", 10);
     ini.WriteString("Quorix", "scanRes", "150");
-    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Quorix.ini")});
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Quorix.ini"});
 }
 
 TEST_F(TIniFileTest, FailedWriteRaisesWriteErrorAndChangesNothing)
@@ -443,23 +428,23 @@ TEST_F(TIniFileTest, FailedWriteRaisesWriteErrorAndChangesNothing)
 
     // A regular file where the folder was: no temporary file can be made beside the target.
     ASSERT_TRUE(QDir(folder).removeRecursively());
-    WriteRaw(folder.toStdString(), "not a folder");
+    WriteFile(folder.toStdString(), "not a folder");
     EXPECT_EQ(IniErrorOf([&] { ini.WriteString("Quorix", "scanURI", "lost"); }), "Write Error.");
     EXPECT_EQ(IniErrorOf([&] { ini.WriteInteger("Window", "Left", 1); }), "Write Error.");
-    EXPECT_EQ(ReadRaw(folder.toStdString()), "not a folder");
-    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("start")});
+    EXPECT_EQ(ReadFile(folder.toStdString()), "not a folder");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"start"});
 
     // The failed writes were not kept: the next good write stores only what succeeded.
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QDir().mkdir(folder));
     ini.WriteString("Quorix", "scanMode", "0");
-    EXPECT_EQ(ReadRaw(iniPath), "[Quorix]\nscanRes=300\nscanMode=0\n");
+    EXPECT_EQ(ReadFile(iniPath), "[Quorix]\nscanRes=300\nscanMode=0\n");
 }
 
 TEST_F(TIniFileTest, WriteCutShortLeavesTheFileWhole)
 {
     const std::string original = "[Quorix]\nscanRes=300\n";
-    WriteRaw(IniPath(), original);
+    WriteFile(IniPath(), original);
     TIniFile ini(IniPath());
 
     std::string error;
@@ -469,15 +454,15 @@ TEST_F(TIniFileTest, WriteCutShortLeavesTheFileWhole)
         error = IniErrorOf([&] { ini.WriteString("Quorix", "ncvrtPath", std::string(200, 'x')); });
     }
     EXPECT_EQ(error, "Write Error.");
-    EXPECT_EQ(ReadRaw(IniPath()), original);
-    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Quorix.ini")});
+    EXPECT_EQ(ReadFile(IniPath()), original);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Quorix.ini"});
     EXPECT_EQ(ini.ReadString("Quorix", "ncvrtPath", "(none)"), "(none)");
 }
 
 TEST_F(TIniFileTest, WriteThatCouldNotReadBackIsRefusedAndFileKept)
 {
     const std::string original = "[Quorix]\nscanRes=300\n";
-    WriteRaw(IniPath(), original);
+    WriteFile(IniPath(), original);
     TIniFile ini(IniPath());
 
     struct Case {
@@ -497,7 +482,7 @@ TEST_F(TIniFileTest, WriteThatCouldNotReadBackIsRefusedAndFileKept)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(IniErrorOf([&] { ini.WriteString(c.section, c.key, c.value); }), "Write Error.");
-        EXPECT_EQ(ReadRaw(IniPath()), original);
+        EXPECT_EQ(ReadFile(IniPath()), original);
         EXPECT_EQ(ini.ReadString("Quorix", "scanRes", ""), "300");
     }
 }
@@ -548,7 +533,7 @@ TEST_F(TIniFileTest, DestroyDeletesOnlyAFileThatHoldsNothing)
         SCOPED_TRACE(c.what);
         QFile::remove(QString::fromStdString(IniPath()));
         if (c.existing)
-            WriteRaw(IniPath(), c.existing);
+            WriteFile(IniPath(), c.existing);
         {
             TIniFile ini(IniPath());
             if (c.write)

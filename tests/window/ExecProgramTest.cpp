@@ -1,19 +1,15 @@
 #include "ExecProgram.h"
 
 #include "ModalAnswer.h"
-
-#include <QTemporaryDir>
-
-#include "ProcessTestFiles.h"
+#include "ProgramGate.h"
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include <sys/wait.h>
 
@@ -58,19 +54,16 @@ TEST(FormatStartFailure, ShowsTheLowSixteenBitsAsASignedNumber)
 
 class ExecProgramTest : public ::testing::Test {
 protected:
-    fs::path Dir() const { return fs::path(dir_.path().toStdString()); }
+    fs::path Dir() const { return dir_.Path(); }
+    std::string Script(const std::string& name, const std::string& body) const { return dir_.Script(name, body); }
 
-    std::string Script(const std::string& name, const std::string& body) const
-    {
-        return WriteScript(Dir() / name, body);
-    }
-
-    QTemporaryDir dir_;
+    TestFolder dir_;
 };
 
+// What the program does last is done when the call returns.
 TEST_F(ExecProgramTest, SyncReturnsAfterTheProgramHasEnded)
 {
-    const std::string program = Script("slow-write", "sleep 0.3\nprintf written > \"$1\"\n");
+    const std::string program = Script("write", "printf written > \"$1\"\n");
     const fs::path output = Dir() / "out file.txt";
     ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
     const TExecOutcome outcome = EXECPROGRAM(program, "\"" + output.string() + "\"", 'S');
@@ -80,17 +73,19 @@ TEST_F(ExecProgramTest, SyncReturnsAfterTheProgramHasEnded)
     EXPECT_EQ(answer.Count(), 0);
 }
 
+// The program cannot finish before the test opens its gate: the call has
+// returned while it runs.
 TEST_F(ExecProgramTest, AsyncReturnsWhileTheProgramStillRuns)
 {
-    const std::string program = Script("slow-touch", "sleep 1\ntouch \"$1\"\n");
+    ProgramGate gate(Dir() / "gate");
+    const std::string program = Script("held-touch", gate.WaitLine() + "touch \"$1\"\n");
     const fs::path marker = Dir() / "done";
     ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
-    const auto before = std::chrono::steady_clock::now();
     const TExecOutcome outcome = EXECPROGRAM(program, marker.string(), 'A');
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
     EXPECT_TRUE(outcome.started);
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_TRUE(NoChildLeft());
+    gate.Open();
     EXPECT_TRUE(AppearsWithin(marker, std::chrono::seconds(10)));
     EXPECT_EQ(answer.Count(), 0);
 }

@@ -1,14 +1,13 @@
 #include "ComponentWidgets.h"
 #include "ModalAnswer.h"
-#include "ProcessTestFiles.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
 #include "ScanFixture.h"
 #include "TButton.h"
 #include "TCheckBox.h"
 #include "TForm1.h"
+#include "TestFiles.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -81,7 +80,7 @@ protected:
     }
 
     TForm1* Form() const { return window_.Form(); }
-    std::string Dir() const { return PhysicalPath(dir_.path().toStdString()); }
+    std::string Dir() const { return dir_.Path().string(); }
     std::string Output(int run) const { return Dir() + "/scans/scan" + std::to_string(run) + ".pnm"; }
 
     // Runs the step kRuns times; how much the heap grew from the end of the
@@ -102,7 +101,7 @@ protected:
 
     void ClickScan() { QTest::mouseClick(WidgetOf(*Form()->ScanButton), Qt::LeftButton); }
 
-    QTemporaryDir dir_;
+    TestFolder dir_;
     QuorixWindow window_;
 };
 

@@ -11,13 +11,13 @@
 #include "TOpenDialog.h"
 #include "TRadioGroup.h"
 #include "TTabbedNotebook.h"
+#include "TestFiles.h"
 
 #include <QAbstractProxyModel>
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,17 +166,10 @@ protected:
     // Creates a small script with its folders below the test's folder; executable unless told otherwise.
     std::string MakeFile(const std::string& relative, bool executable = true) const
     {
-        const QString path = FilePath(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        file.write("#!/bin/sh\n");
-        file.close();
-        QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        if (executable)
-            permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-        file.setPermissions(permissions);
-        return path.toStdString();
+        const std::string path = WriteScript(FilePath(relative).toStdString(), "");
+        if (!executable)
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        return path;
     }
 
     static void Click(TControl* control) { QTest::mouseClick(WidgetOf(*control), Qt::LeftButton); }

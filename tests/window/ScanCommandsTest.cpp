@@ -1,6 +1,7 @@
 #include "ComponentWidgets.h"
 #include "ModalAnswer.h"
 #include "PathOps.h"
+#include "PrivateMounts.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
 #include "ScanFixture.h"
@@ -10,27 +11,26 @@
 #include "TImage.h"
 #include "TOpenDialog.h"
 #include "TRadioGroup.h"
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -52,20 +52,6 @@ Arguments ConvertArguments(const std::string& pnm)
     arguments.push_back(pnm);
     return arguments;
 }
-
-// Removes a file at the end of a scope, even when the test stops early.
-class Cleanup {
-public:
-    explicit Cleanup(std::string path) : path_(std::move(path)) {}
-    ~Cleanup()
-    {
-        std::error_code ignored;
-        fs::remove(path_, ignored);
-    }
-
-private:
-    std::string path_;
-};
 
 // Every test starts with a window in its own start folder, a fake scanimage
 // in a folder whose name holds a blank, and a converter that records its
@@ -102,13 +88,24 @@ protected:
     }
 
     TForm1* Form() const { return window_.Form(); }
-    std::string Dir() const { return PhysicalPath(dir_.path().toStdString()); }
+    std::string Dir() const { return dir_.Path().string(); }
     std::string Bin() const { return Dir() + "/sane bin/"; }
     std::string StartDir() const { return PhysicalPath(window_.StartDir().path().toStdString()) + "/"; }
     std::string Record(const std::string& program) const { return Dir() + "/" + program + ".record"; }
     std::string Output(const std::string& name) const { return Dir() + "/scans/" + name; }
     bool Ran(const std::string& program) const { return fs::exists(Record(program)); }
     std::string CurrentDir() const { return fs::current_path().string(); }
+
+    // A viewer that records what it was given, named in the program state.
+    // From here on a program started without waiting stays a child of the
+    // test process, so that the watch tells at once whether a viewer was started.
+    void UseRecordingViewer()
+    {
+        viewerWatch_.emplace();
+        ASSERT_TRUE(viewerWatch_->Active());
+        WriteRecordingProgram(Dir() + "/viewer", Record("viewer"));
+        Quorix.ViewPath = Dir() + "/viewer";
+    }
 
     void Click(TButton* button)
     {
@@ -127,8 +124,9 @@ protected:
     }
 
     QuorixWindow window_;
-    QTemporaryDir dir_;
+    TestFolder dir_;
     bool shown_ = false;
+    std::optional<DetachedProgramWatch> viewerWatch_;
 };
 
 TEST_F(ScanCommandsTest, PreviewRunsScanimageInItsFolderAndConvertsFromTheStartFolder)
@@ -234,8 +232,7 @@ TEST_F(ScanCommandsTest, AScanPassesModeAreaAndResolutionAndSaysWhereTheFileIs)
 
 TEST_F(ScanCommandsTest, TheViewerGetsTheFileAsOneArgumentAndNoBoxIsShown)
 {
-    WriteRecordingProgram(Dir() + "/viewer", Record("viewer"));
-    Quorix.ViewPath = Dir() + "/viewer";
+    UseRecordingViewer();
     Form()->ViewerCheckBox->SetChecked(true);
     const std::string output = Output("my page.pnm");
 
@@ -281,13 +278,16 @@ TEST_F(ScanCommandsTest, ACancelledSaveDialogRunsNothingButTheFolderIsTakenAgain
 }
 
 // Only where the root folder may be written to (as root) does scanimage run
-// in it; otherwise its work goes to the cache folder and there is nothing to see.
+// in it; otherwise its work goes to the cache folder and there is nothing to
+// see. The root folder is one that stands in for the machine's, so that the
+// program put there is the test's own.
 TEST_F(ScanCommandsTest, ScanimageInTheRootFolderRunsThereAndTheStartFolderComesBack)
 {
-    if (!DirectoryWritable("/"))
-        GTEST_SKIP() << "the root folder is not writable: a program cannot be put there";
-    const std::string scanimage = "/quorix-scan-test-" + std::to_string(::getpid());
-    Cleanup removeIt(scanimage);
+    const StandInRoot root;
+    if (!root.Problem().empty())
+        GTEST_SKIP() << "no root folder of the test's own: " << root.Problem();
+    ASSERT_TRUE(DirectoryWritable("/"));
+    const std::string scanimage = "/scanimage";
     WriteFakeScanimage(scanimage, Record("scanimage"));
     Quorix.scanimagePath = scanimage;
 
@@ -306,8 +306,7 @@ TEST_F(ScanCommandsTest, AFailedScanIsReportedLeavesTheFileAndStartsNothingAfter
 {
     WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"),
                        {"", "scanimage: open of device my scanner failed: Invalid argument", 3});
-    WriteRecordingProgram(Dir() + "/viewer", Record("viewer"));
-    Quorix.ViewPath = Dir() + "/viewer";
+    UseRecordingViewer();
     const std::string output = Output("earlier.pnm");
     WriteFile(output, "earlier scan");
 
@@ -327,11 +326,9 @@ TEST_F(ScanCommandsTest, AFailedScanIsReportedLeavesTheFileAndStartsNothingAfter
         EXPECT_EQ(ReadFile(output), "earlier scan");
         EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
     }
-    EXPECT_FALSE(AppearsWithin(Record("viewer"), std::chrono::milliseconds(500)));
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(Dir() + "/scans"))
-        left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string> {"earlier.pnm"});
+    EXPECT_TRUE(viewerWatch_->NoneStarted()) << "a viewer was started";
+    EXPECT_FALSE(Ran("viewer"));
+    EXPECT_EQ(FolderEntries(Dir() + "/scans"), std::vector<std::string> {"earlier.pnm"});
 }
 
 TEST_F(ScanCommandsTest, AFailedPreviewIsReportedAndNotConverted)
@@ -378,23 +375,12 @@ TEST_F(ScanCommandsTest, AConverterThatCannotStartGivesOneBox)
     EXPECT_FALSE(Quorix.previewLoaded);
 }
 
-// Everything in the folder, so that a temporary file left behind shows.
-std::vector<std::string> FolderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A full disk, made by the file-size limit: scanimage's output cannot be
 // written, while scanimage itself runs on and ends with status 0.
 TEST_F(ScanCommandsTest, AnOutputThatCannotBeWrittenKeepsTheEarlierFileAndSaysWhy)
 {
     WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"), {"head -c 100000 /dev/zero", "", 0});
-    WriteRecordingProgram(Dir() + "/viewer", Record("viewer"));
-    Quorix.ViewPath = Dir() + "/viewer";
+    UseRecordingViewer();
     const std::string output = Output("keep.pnm");
     WriteFile(output, "the earlier scan");
 
@@ -416,7 +402,8 @@ TEST_F(ScanCommandsTest, AnOutputThatCannotBeWrittenKeepsTheEarlierFileAndSaysWh
         EXPECT_EQ(ReadFile(output), "the earlier scan");
         EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
     }
-    EXPECT_FALSE(AppearsWithin(Record("viewer"), std::chrono::milliseconds(500)));
+    EXPECT_TRUE(viewerWatch_->NoneStarted()) << "a viewer was started";
+    EXPECT_FALSE(Ran("viewer"));
     EXPECT_EQ(FolderEntries(Dir() + "/scans"), std::vector<std::string> {"keep.pnm"});
 }
 

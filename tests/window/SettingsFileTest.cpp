@@ -2,16 +2,15 @@
 #include "ModalAnswer.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
-#include "RecordingWindow.h"
 #include "TCheckBox.h"
 #include "TComboBox.h"
 #include "TEdit.h"
 #include "TForm1.h"
 #include "TIniFile.h"
 #include "TTabbedNotebook.h"
+#include "TestFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -28,12 +27,6 @@ namespace {
 std::string Lines(const QStringList& texts)
 {
     return texts.join(QLatin1Char('\n')).toStdString();
-}
-
-std::string ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(unreadable)";
 }
 
 std::map<std::string, std::string> WithSettings(const std::string& ini)
@@ -74,7 +67,7 @@ TEST(SettingsFileTest, FirstStartUsesDefaultsAndTheCloseWritesAllNineKeys)
     const std::int32_t left = form->Left();
     ASSERT_TRUE(window.Close());
     EXPECT_EQ(Quorix.settingsFile, nullptr);
-    EXPECT_EQ(ReadFile(iniPath), NineKeys("", "", "", 0, "300", "", 0, bottom, left));
+    EXPECT_EQ(ReadFile(iniPath.toStdString()), NineKeys("", "", "", 0, "300", "", 0, bottom, left));
 }
 
 TEST(SettingsFileTest, KeysMissingFromTheFileKeepTheStartValues)
@@ -93,7 +86,7 @@ TEST(SettingsFileTest, KeysMissingFromTheFileKeepTheStartValues)
     const std::int32_t left = form->Left();
     ASSERT_TRUE(window.Close());
     // The stored key keeps its place; the missing ones follow it.
-    EXPECT_EQ(ReadFile(window.StartPath(QStringLiteral("Quorix.ini"))),
+    EXPECT_EQ(ReadFile(window.StartPath(QStringLiteral("Quorix.ini")).toStdString()),
               "[Quorix]\nscanURI=test:0\nncvrtPath=\nscanimagePath=\nscanMode=0\nscanRes=\nViewPath=\n"
               "ScanToViewer=0\n\n[Window]\nBottom=" +
                   std::to_string(bottom) + "\nLeft=" + std::to_string(left) + "\n");
@@ -187,7 +180,7 @@ TEST(SettingsFileTest, CloseWritesEveryKeyEvenWhenNothingChanged)
     const std::int32_t left = form->Left();
     ASSERT_TRUE(window.Close());
 
-    EXPECT_EQ(ReadFile(window.StartPath(QStringLiteral("Quorix.ini"))),
+    EXPECT_EQ(ReadFile(window.StartPath(QStringLiteral("Quorix.ini")).toStdString()),
               unknownBefore + "[Quorix]\nncvrtPath=" + cutText + "\nscanimagePath=" + cutText + "\nscanURI=" +
                   cutText + "\nscanMode=2\nscanRes=" + cutText + "\nViewPath=" + cutText +
                   "\nScanToViewer=0\nunknown=kept\n\n[Window]\nBottom=" + std::to_string(bottom) +
@@ -212,7 +205,7 @@ TEST(SettingsFileTest, CarriageReturnsInValuesAreShownAndWrittenBackAsRead)
     const std::int32_t left = form->Left();
     ASSERT_TRUE(window.Close());
     EXPECT_EQ(answer.Count(), 0);
-    EXPECT_EQ(ReadFile(window.StartPath(QStringLiteral("Quorix.ini"))),
+    EXPECT_EQ(ReadFile(window.StartPath(QStringLiteral("Quorix.ini")).toStdString()),
               "[Quorix]\nscanURI=te\rst\nscanRes=300\r\r\nViewPath=\rviewer\nncvrtPath=\nscanimagePath=\n"
               "scanMode=0\nScanToViewer=0\n\n[Window]\nBottom=" +
                   std::to_string(bottom) + "\nLeft=" + std::to_string(left) + "\n");
@@ -246,16 +239,13 @@ TEST(SettingsFileTest, TheCloseKeepsWhatAnotherProgramAddedMeanwhile)
     TForm1* form = window.Form();
     ASSERT_NE(form, nullptr);
     window.Show();
-    {
-        QFile file(window.StartPath(QStringLiteral("Quorix.ini")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("; edited while Quorix ran\n[Quorix]\nscanURI=test:0\nViewPath=/edited/viewer\nadded=1\n\n"
-                   "[Added]\nkey=value\n");
-    }
+    WriteFile(window.StartPath(QStringLiteral("Quorix.ini")).toStdString(),
+              "; edited while Quorix ran\n[Quorix]\nscanURI=test:0\nViewPath=/edited/viewer\nadded=1\n\n"
+              "[Added]\nkey=value\n");
     const std::int32_t bottom = form->Bottom();
     const std::int32_t left = form->Left();
     ASSERT_TRUE(window.Close());
-    EXPECT_EQ(ReadFile(window.StartPath(QStringLiteral("Quorix.ini"))),
+    EXPECT_EQ(ReadFile(window.StartPath(QStringLiteral("Quorix.ini")).toStdString()),
               "; edited while Quorix ran\n[Quorix]\nscanURI=test:0\nViewPath=/usr/bin/eog\nadded=1\n"
               "ncvrtPath=\nscanimagePath=\nscanMode=0\nscanRes=\nScanToViewer=0\n\n[Added]\nkey=value\n\n"
               "[Window]\nBottom=" +
@@ -292,13 +282,14 @@ TEST(SettingsFileTest, FailedWriteKeepsTheWindowOpenAndTheNextCloseWritesAllNine
     EXPECT_TRUE(window.Close());
     EXPECT_EQ(answer.Count(), 1);
     EXPECT_EQ(Quorix.settingsFile, nullptr);
-    EXPECT_EQ(ReadFile(iniPath), NineKeys("", "", "", 0, "300", "", 0, bottom, left));
+    EXPECT_EQ(ReadFile(iniPath.toStdString()), NineKeys("", "", "", 0, "300", "", 0, bottom, left));
 }
 
 TEST(SettingsFileTest, SettingsFileThatCannotBeOpenedEndsWindowCreation)
 {
     ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
-    RecordingWindow window([](const QDir& startDir) { ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.ini"))); });
+    QuorixWindow window([](const QDir& startDir) { ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.ini"))); },
+                        QuorixWindow::Handlers::kRecorded);
     EXPECT_EQ(window.Form(), nullptr);
     EXPECT_EQ(Lines(answer.Titles()), Lines({QStringLiteral("Critical Error")}));
     ASSERT_EQ(answer.Texts().size(), 1);

@@ -2,7 +2,6 @@
 #include "ModalAnswer.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
-#include "RecordingWindow.h"
 #include "TBitmap.h"
 #include "SingleInstance.h"
 #include "TApplication.h"
@@ -14,11 +13,11 @@
 #include "TImage.h"
 #include "TRadioGroup.h"
 #include "TTabbedNotebook.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -74,15 +73,6 @@ QTextBrowser* VisibleHelpBrowser()
             return browser;
     }
     return nullptr;
-}
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition() && waited.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return condition();
 }
 
 TEST(WindowSetupTest, FirstPageAndButtonsFollowTheStoredSettings)
@@ -224,17 +214,20 @@ TEST(WindowSetupTest, ModeIndexIsClampedWhileScanModeKeepsTheStoredValue)
 // order, and none of the controls' handlers, although set-up writes into them.
 TEST(WindowSetupTest, NormalRunRunsOnlyTheWindowsOwnHandlersInOrder)
 {
-    RecordingWindow window([](const QDir& startDir) {
-        QFile ini(startDir.filePath(QStringLiteral("Quorix.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Quorix]\nncvrtPath=/usr/bin/nconvert\nscanimagePath=/usr/bin/scanimage\nscanURI=test:0\n"
-                  "scanMode=2\nscanRes=150\nViewPath=/usr/bin/eog\nScanToViewer=1\n");
-    });
+    QuorixWindow window(
+        [](const QDir& startDir) {
+            WriteFile(startDir.filePath(QStringLiteral("Quorix.ini")).toStdString(),
+                      "[Quorix]\nncvrtPath=/usr/bin/nconvert\nscanimagePath=/usr/bin/scanimage\nscanURI=test:0\n"
+                      "scanMode=2\nscanRes=150\nViewPath=/usr/bin/eog\nScanToViewer=1\n");
+        },
+        QuorixWindow::Handlers::kRecorded);
     ASSERT_NE(window.Form(), nullptr);
     EXPECT_EQ(window.Calls(), std::vector<std::string>{"FORM1ONCREATE"});
 
+    // Shown on the screen, with every event that the showing queued handled.
     window.Show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(*window.Form())));
+    QCoreApplication::processEvents();
     EXPECT_EQ(window.Calls(), (std::vector<std::string>{"FORM1ONCREATE", "FORM1ONSETUPSHOW"}));
     EXPECT_EQ(window.Form()->ScannerURI->Text(), "test:0");
     EXPECT_EQ(window.Form()->ScanResComboBox->Text(), "150");
@@ -262,21 +255,17 @@ TEST(WindowSetupTest, ReadablePictureIsShownAndIsNoPreview)
     EXPECT_FALSE(Quorix.areaSelected);
 }
 
-// What is put in the start directory under the name "Quorix.bmp".
-void WritePicture(const QDir& startDir, const QByteArray& content)
+// Where the picture lies in the start directory.
+std::string PicturePath(const QDir& startDir)
 {
-    QFile picture(startDir.filePath(QStringLiteral("Quorix.bmp")));
-    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
-    picture.write(content);
+    return startDir.filePath(QStringLiteral("Quorix.bmp")).toStdString();
 }
 
 // A sparse file: its length passes the limit, while it takes no room on disk.
 void MakeOversizedPicture(const QDir& startDir)
 {
-    QFile picture(startDir.filePath(QStringLiteral("Quorix.bmp")));
-    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
-    picture.write(QByteArray::fromStdString(BitmapBytes(4, 4)));
-    ASSERT_TRUE(picture.resize(TBitmap::kLargestFile + 1));
+    WriteFile(PicturePath(startDir), BitmapBytes(4, 4));
+    ASSERT_TRUE(QFile::resize(QString::fromStdString(PicturePath(startDir)), TBitmap::kLargestFile + 1));
 }
 
 // Only a regular file is read as a picture. A pipe that no one writes to, a
@@ -291,7 +280,7 @@ TEST(WindowSetupTest, PictureThatCannotBeLoadedEndsWindowCreation)
     };
     const char* const kOpenError = "TStream open error exception (EStreamOpenError) occured";
     const std::vector<Case> cases = {
-        {"not a picture", [](const QDir& dir) { WritePicture(dir, "BM this is no bitmap"); },
+        {"not a picture", [](const QDir& dir) { WriteFile(PicturePath(dir), "BM this is no bitmap"); },
          "Invalid Bitmap format exception (EInvalidBitmap) occured"},
         {"a directory", [](const QDir& dir) { ASSERT_TRUE(dir.mkdir(QStringLiteral("Quorix.bmp"))); }, kOpenError},
         {"a named pipe",
@@ -309,7 +298,7 @@ TEST(WindowSetupTest, PictureThatCannotBeLoadedEndsWindowCreation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
-        RecordingWindow window(c.prepare);
+        QuorixWindow window(c.prepare, QuorixWindow::Handlers::kRecorded);
         EXPECT_EQ(window.Form(), nullptr);
         EXPECT_EQ(Application->MainForm(), nullptr);
         EXPECT_EQ(Lines(answer.Titles()), Lines({QStringLiteral("Critical Error")}));
@@ -328,7 +317,7 @@ TEST(WindowSetupTest, PictureThatCannotBeLoadedEndsWindowCreation)
 TEST(WindowSetupTest, PictureFileOfTheLargestLengthIsRead)
 {
     ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
-    RecordingWindow window([](const QDir& startDir) {
+    QuorixWindow window([](const QDir& startDir) {
         MakeOversizedPicture(startDir);
         ASSERT_TRUE(QFile::resize(startDir.filePath(QStringLiteral("Quorix.bmp")), TBitmap::kLargestFile));
     });
@@ -340,7 +329,7 @@ TEST(WindowSetupTest, PictureFileOfTheLargestLengthIsRead)
 TEST(WindowSetupTest, PictureErrorAnsweredYesEndsTheProgram)
 {
     ModalAnswer answer(ModalAnswer::Accept());
-    RecordingWindow window([](const QDir& startDir) { ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.bmp"))); });
+    QuorixWindow window([](const QDir& startDir) { ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.bmp"))); });
     EXPECT_EQ(window.Form(), nullptr);
     EXPECT_EQ(Lines(answer.Titles()), Lines({QStringLiteral("Critical Error"), QStringLiteral("Exception occured")}));
     EXPECT_EQ(window.EndedWith(), 0);
@@ -353,19 +342,19 @@ TEST(WindowSetupTest, SecondCopyEndsAtOnceTouchingNothing)
     SingleInstance first([&raiseRequests] { ++raiseRequests; }, name);
     ASSERT_TRUE(first.IsFirst());
 
-    RecordingWindow second(
+    QuorixWindow second(
         [](const QDir& startDir) {
             // Reading either would end the window's creation with an error box.
             ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.ini")));
             ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.bmp")));
         },
-        name);
+        QuorixWindow::Handlers::kRecorded, name);
     EXPECT_EQ(second.EndedWith(), 1);
     EXPECT_EQ(second.Calls(), std::vector<std::string>{"FORM1ONCREATE"});
     EXPECT_TRUE(Quorix.startDir.empty());
     EXPECT_EQ(Quorix.settingsFile, nullptr);
     EXPECT_TRUE(QFileInfo(second.StartPath(QStringLiteral("Quorix.ini"))).isDir());
-    EXPECT_TRUE(WaitFor([&raiseRequests] { return raiseRequests == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&raiseRequests] { return raiseRequests == 1; }));
 }
 
 TEST(WindowSetupTest, HelpButtonShowsTheHelpContents)
