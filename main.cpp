@@ -1,9 +1,9 @@
-#include "DesignReader.h"
-#include "ExceptionReport.h"
-#include "Exceptions.h"
 #include "QuorixUnit1.h"
-#include "TApplication.h"
 #include "TForm1.h"
+#include "application/DesignReader.h"
+#include "application/ExceptionReport.h"
+#include "application/Exceptions.h"
+#include "application/TApplication.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #ifndef QUORIX_FRONTEND_AREAGEOMETRY_H
 #define QUORIX_FRONTEND_AREAGEOMETRY_H
 
-#include "CountedString.h"
-#include "Types.h"
+#include "application/Types.h"
+#include "system/CountedString.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "ExecProgram.h"
 
-#include "DosExecPgm.h"
-#include "MessageBox.h"
+#include "dialogs/MessageBox.h"
+#include "programs/DosExecPgm.h"
 
 #include <cstdint>
 #include <optional>

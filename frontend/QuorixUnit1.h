@@ -2,8 +2,8 @@
 #define QUORIX_FRONTEND_QUORIXUNIT1_H
 
 #include "AreaGeometry.h"
-#include "CountedString.h"
-#include "TIniFile.h"
+#include "system/CountedString.h"
+#include "system/TIniFile.h"
 
 #include <cstdint>
 #include <memory>

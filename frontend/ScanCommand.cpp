@@ -1,6 +1,6 @@
 #include "ScanCommand.h"
 
-#include "CommandProcessor.h"
+#include "programs/CommandProcessor.h"
 
 #include <vector>
 

@@ -1,16 +1,16 @@
 #include "TForm1.h"
 
-#include "TButton.h"
-#include "TCheckBox.h"
-#include "TComboBox.h"
-#include "TEdit.h"
-#include "TGroupBox.h"
-#include "TImage.h"
-#include "TLabel.h"
-#include "TOpenDialog.h"
-#include "TPanel.h"
-#include "TRadioGroup.h"
-#include "TTabbedNotebook.h"
+#include "controls/TButton.h"
+#include "controls/TCheckBox.h"
+#include "controls/TComboBox.h"
+#include "controls/TEdit.h"
+#include "controls/TGroupBox.h"
+#include "controls/TImage.h"
+#include "controls/TLabel.h"
+#include "controls/TPanel.h"
+#include "controls/TRadioGroup.h"
+#include "controls/TTabbedNotebook.h"
+#include "dialogs/TOpenDialog.h"
 
 // Every method, in the order of the class's method list, under its upper-case name.
 std::vector<TPublishedMethod> TForm1::PublishedMethods()

@@ -1,8 +1,8 @@
 #ifndef QUORIX_FRONTEND_TFORM1_H
 #define QUORIX_FRONTEND_TFORM1_H
 
-#include "TForm.h"
-#include "Types.h"
+#include "application/TForm.h"
+#include "application/Types.h"
 
 class TButton;
 class TCanvas;

@@ -3,10 +3,10 @@
 #include "AreaGeometry.h"
 #include "QuorixUnit1.h"
 #include "ScanCommand.h"
-#include "TBitmap.h"
-#include "TButton.h"
-#include "TCanvas.h"
-#include "TImage.h"
+#include "controls/TBitmap.h"
+#include "controls/TButton.h"
+#include "controls/TCanvas.h"
+#include "controls/TImage.h"
 
 namespace {
 

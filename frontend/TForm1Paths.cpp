@@ -1,17 +1,17 @@
 #include "TForm1.h"
 #include "TForm1Paths.h"
 
-#include "MessageBox.h"
-#include "PathOps.h"
 #include "QuorixUnit1.h"
-#include "TButton.h"
-#include "TCheckBox.h"
-#include "TComboBox.h"
-#include "TEdit.h"
-#include "TIniFile.h"
-#include "TOpenDialog.h"
-#include "TRadioGroup.h"
-#include "UpperCase.h"
+#include "controls/TButton.h"
+#include "controls/TCheckBox.h"
+#include "controls/TComboBox.h"
+#include "controls/TEdit.h"
+#include "controls/TRadioGroup.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/TOpenDialog.h"
+#include "system/PathOps.h"
+#include "system/TIniFile.h"
+#include "system/UpperCase.h"
 
 #include <optional>
 #include <string>

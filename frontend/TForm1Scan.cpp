@@ -1,15 +1,15 @@
 #include "TForm1.h"
 
-#include "CommandProcessor.h"
 #include "ExecProgram.h"
-#include "MessageBox.h"
-#include "PathOps.h"
 #include "QuorixUnit1.h"
 #include "ScanCommand.h"
-#include "TCheckBox.h"
-#include "TImage.h"
-#include "TOpenDialog.h"
-#include "TRadioGroup.h"
+#include "controls/TCheckBox.h"
+#include "controls/TImage.h"
+#include "controls/TRadioGroup.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/TOpenDialog.h"
+#include "programs/CommandProcessor.h"
+#include "system/PathOps.h"
 
 #include <initializer_list>
 #include <optional>

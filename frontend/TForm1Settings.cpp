@@ -1,8 +1,8 @@
 #include "TForm1.h"
 
 #include "QuorixUnit1.h"
-#include "TCheckBox.h"
-#include "TIniFile.h"
+#include "controls/TCheckBox.h"
+#include "system/TIniFile.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "ImageWidget.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
-#include "TBitmap.h"
 #include "TForm1.h"
-#include "TImage.h"
-#include "TTabbedNotebook.h"
+#include "controls/ImageWidget.h"
+#include "controls/TBitmap.h"
+#include "controls/TImage.h"
+#include "controls/TTabbedNotebook.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,15 +1,15 @@
-#include "ComponentWidgets.h"
-#include "ImageWidget.h"
 #include "ModalAnswer.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
 #include "ScanFixture.h"
-#include "TBitmap.h"
-#include "TButton.h"
 #include "TForm1.h"
-#include "TImage.h"
-#include "TTabbedNotebook.h"
 #include "TestFiles.h"
+#include "controls/ComponentWidgets.h"
+#include "controls/ImageWidget.h"
+#include "controls/TBitmap.h"
+#include "controls/TButton.h"
+#include "controls/TImage.h"
+#include "controls/TTabbedNotebook.h"
 
 #include <QImage>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #include "DesktopSession.h"
-#include "TIniFile.h"
 #include "TestFiles.h"
+#include "system/TIniFile.h"
 
 #include <QDir>
 #include <QFile>

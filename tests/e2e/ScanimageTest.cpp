@@ -1,16 +1,16 @@
-#include "ComponentWidgets.h"
-#include "PathOps.h"
 #include "PrivateMounts.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
 #include "ScanFixture.h"
-#include "TBitmap.h"
-#include "TButton.h"
-#include "TCheckBox.h"
 #include "TForm1.h"
-#include "TImage.h"
-#include "TRadioGroup.h"
 #include "TestFiles.h"
+#include "controls/ComponentWidgets.h"
+#include "controls/TBitmap.h"
+#include "controls/TButton.h"
+#include "controls/TCheckBox.h"
+#include "controls/TImage.h"
+#include "controls/TRadioGroup.h"
+#include "system/PathOps.h"
 
 #include <QImage>
 #include <QSet>

@@ -1,5 +1,5 @@
 #include "DesktopSession.h"
-#include "TIniFile.h"
+#include "system/TIniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "ArgumentSplit.h"
 #include "FuzzSupport.h"
+#include "programs/ArgumentSplit.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "ArgumentSplit.h"
-#include "CommandProcessor.h"
 #include "FuzzSupport.h"
+#include "programs/ArgumentSplit.h"
+#include "programs/CommandProcessor.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "FuzzSupport.h"
-#include "OutputTail.h"
-#include "ProgramStart.h"
 #include "ScanCommand.h"
+#include "programs/OutputTail.h"
+#include "programs/ProgramStart.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "Exceptions.h"
 #include "FuzzSupport.h"
-#include "TIniFile.h"
+#include "application/Exceptions.h"
+#include "system/TIniFile.h"
 
 #include <algorithm>
 #include <cstddef>

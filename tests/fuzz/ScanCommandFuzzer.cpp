@@ -1,9 +1,9 @@
 #include "AreaGeometry.h"
-#include "ArgumentSplit.h"
-#include "CommandProcessor.h"
-#include "CountedString.h"
 #include "FuzzSupport.h"
 #include "ScanCommand.h"
+#include "programs/ArgumentSplit.h"
+#include "programs/CommandProcessor.h"
+#include "system/CountedString.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,12 +1,12 @@
 #include "QuorixWindow.h"
 
-#include "DesignReader.h"
-#include "ExceptionReport.h"
 #include "QuorixUnit1.h"
 #include "RecordingForm.h"
-#include "TApplication.h"
 #include "TForm1.h"
 #include "TestFiles.h"
+#include "application/DesignReader.h"
+#include "application/ExceptionReport.h"
+#include "application/TApplication.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "ArgumentSplit.h"
+#include "programs/ArgumentSplit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CommandProcessor.h"
+#include "programs/CommandProcessor.h"
 
 #include "TestFiles.h"
 #include "TestProcess.h"

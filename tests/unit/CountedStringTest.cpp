@@ -1,4 +1,4 @@
-#include "CountedString.h"
+#include "system/CountedString.h"
 
 #include <gtest/gtest.h>
 

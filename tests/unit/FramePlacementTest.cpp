@@ -1,4 +1,4 @@
-#include "FramePlacement.h"
+#include "application/FramePlacement.h"
 
 #include <gtest/gtest.h>
 

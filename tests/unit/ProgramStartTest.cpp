@@ -1,5 +1,5 @@
-#include "DosExecPgm.h"
-#include "ProgramStart.h"
+#include "programs/DosExecPgm.h"
+#include "programs/ProgramStart.h"
 
 #include "ProgramGate.h"
 #include "TestFiles.h"

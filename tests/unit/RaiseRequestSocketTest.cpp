@@ -1,4 +1,4 @@
-#include "RaiseRequestSocket.h"
+#include "system/RaiseRequestSocket.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

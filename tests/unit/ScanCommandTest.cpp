@@ -1,6 +1,6 @@
 #include "ScanCommand.h"
 
-#include "ArgumentSplit.h"
+#include "programs/ArgumentSplit.h"
 
 #include <gtest/gtest.h>
 

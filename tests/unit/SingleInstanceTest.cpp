@@ -1,4 +1,4 @@
-#include "SingleInstance.h"
+#include "system/SingleInstance.h"
 
 #include "TestFiles.h"
 #include "TestProcess.h"

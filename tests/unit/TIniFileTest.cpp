@@ -1,8 +1,8 @@
-#include "TIniFile.h"
+#include "system/TIniFile.h"
 
-#include "Exceptions.h"
 #include "TestFiles.h"
 #include "TestProcess.h"
+#include "application/Exceptions.h"
 
 #include <QDir>
 #include <QFile>

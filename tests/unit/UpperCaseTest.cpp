@@ -1,4 +1,4 @@
-#include "UpperCase.h"
+#include "system/UpperCase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ComponentWidgets.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
-#include "TEdit.h"
 #include "TForm1.h"
-#include "TRadioGroup.h"
-#include "TTabbedNotebook.h"
+#include "controls/ComponentWidgets.h"
+#include "controls/TEdit.h"
+#include "controls/TRadioGroup.h"
+#include "controls/TTabbedNotebook.h"
 
 #include <QAccessible>
 #include <QApplication>

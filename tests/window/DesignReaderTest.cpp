@@ -1,13 +1,13 @@
-#include "ClassRegistry.h"
-#include "ComponentWidgets.h"
-#include "DesignReader.h"
-#include "Exceptions.h"
-#include "TButton.h"
-#include "TEdit.h"
-#include "TForm.h"
-#include "TLabel.h"
-#include "TOpenDialog.h"
-#include "TTabbedNotebook.h"
+#include "application/ClassRegistry.h"
+#include "application/DesignReader.h"
+#include "application/Exceptions.h"
+#include "application/TForm.h"
+#include "controls/ComponentWidgets.h"
+#include "controls/TButton.h"
+#include "controls/TEdit.h"
+#include "controls/TLabel.h"
+#include "controls/TTabbedNotebook.h"
+#include "dialogs/TOpenDialog.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,12 +1,12 @@
-#include "ClassRegistry.h"
-#include "ComponentWidgets.h"
-#include "DesignReader.h"
-#include "ExceptionReport.h"
-#include "Exceptions.h"
 #include "ModalAnswer.h"
-#include "TApplication.h"
-#include "TButton.h"
-#include "TForm.h"
+#include "application/ClassRegistry.h"
+#include "application/DesignReader.h"
+#include "application/ExceptionReport.h"
+#include "application/Exceptions.h"
+#include "application/TApplication.h"
+#include "application/TForm.h"
+#include "controls/ComponentWidgets.h"
+#include "controls/TButton.h"
 
 #include <QPushButton>
 #include <QTemporaryFile>

@@ -1,12 +1,12 @@
-#include "ComponentWidgets.h"
 #include "ModalAnswer.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
 #include "ScanFixture.h"
-#include "TButton.h"
-#include "TCheckBox.h"
 #include "TForm1.h"
 #include "TestFiles.h"
+#include "controls/ComponentWidgets.h"
+#include "controls/TButton.h"
+#include "controls/TCheckBox.h"
 
 #include <QTest>
 #include <QWidget>

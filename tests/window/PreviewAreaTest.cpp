@@ -1,13 +1,13 @@
-#include "ImageWidget.h"
 #include "ModalAnswer.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
-#include "TBitmap.h"
-#include "TButton.h"
-#include "TCanvas.h"
 #include "TForm1.h"
-#include "TImage.h"
-#include "TTabbedNotebook.h"
+#include "controls/ImageWidget.h"
+#include "controls/TBitmap.h"
+#include "controls/TButton.h"
+#include "controls/TCanvas.h"
+#include "controls/TImage.h"
+#include "controls/TTabbedNotebook.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "ComponentWidgets.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
-#include "Screen.h"
 #include "TForm1.h"
-#include "TIniFile.h"
+#include "controls/ComponentWidgets.h"
+#include "system/Screen.h"
+#include "system/TIniFile.h"
 
 #include <QWidget>
 

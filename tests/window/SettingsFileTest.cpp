@@ -1,14 +1,14 @@
-#include "ComponentWidgets.h"
 #include "ModalAnswer.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
-#include "TCheckBox.h"
-#include "TComboBox.h"
-#include "TEdit.h"
 #include "TForm1.h"
-#include "TIniFile.h"
-#include "TTabbedNotebook.h"
 #include "TestFiles.h"
+#include "controls/ComponentWidgets.h"
+#include "controls/TCheckBox.h"
+#include "controls/TComboBox.h"
+#include "controls/TEdit.h"
+#include "controls/TTabbedNotebook.h"
+#include "system/TIniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

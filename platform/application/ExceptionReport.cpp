@@ -1,0 +1,96 @@
+#include "application/ExceptionReport.h"
+
+#include "application/Exceptions.h"
+#include "controls/Mnemonic.h"
+#include "system/CountedString.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+TProgramEndHandler& ProgramEndHandler()
+{
+    static TProgramEndHandler handler;
+    return handler;
+}
+
+std::string AddressText(std::uint32_t address)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "$%08X", address);
+    return buffer;
+}
+
+bool AskCriticalError(const std::string& message, std::uint32_t address)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Critical Error"),
+                    DisplayText(CriticalErrorText(message, address)), QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void Report(const std::string& message, std::optional<std::uint32_t> address)
+{
+    if (AskCriticalError(message, address.value_or(0)))
+        TerminateWithReport(message, address);
+}
+
+}
+
+std::string CriticalErrorText(const std::string& message, std::uint32_t address)
+{
+    return ShortString(message + " at " + AddressText(address) + " !\r\nTerminate program ?").str();
+}
+
+std::string TerminationText(const std::string& message, std::optional<std::uint32_t> address)
+{
+    std::string text = "Exception occured: " + message;
+    if (address)
+        text += " at " + AddressText(*address);
+    return ShortString(text + "\r\nProgram is terminated.").str();
+}
+
+void TerminateWithReport(const std::string& message, std::optional<std::uint32_t> address)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Exception occured"),
+                    DisplayText(TerminationText(message, address)), QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    ProgramEnd(0);
+}
+
+bool DispatchEvent(const std::function<void()>& call)
+{
+    try {
+        call();
+        return true;
+    } catch (const Exception& error) {
+        Report(error.what(), error.Address());
+    } catch (const std::exception& error) {
+        Report(error.what(), std::nullopt);
+    }
+    return false;
+}
+
+void ProgramEnd(int exitCode)
+{
+    if (ProgramEndHandler()) {
+        ProgramEndHandler()(exitCode);
+        return;
+    }
+    // The settings and the lock are the program's own business; nothing else
+    // may run on the way out (no close handler, no destructors of the window).
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+void SetProgramEndHandler(TProgramEndHandler handler)
+{
+    ProgramEndHandler() = std::move(handler);
+}

@@ -1,0 +1,129 @@
+#include "programs/CommandProcessor.h"
+
+#include "programs/ArgumentSplit.h"
+#include "programs/ProgramStart.h"
+#include "system/FileReplacement.h"
+#include "system/PathOps.h"
+#include "system/SystemError.h"
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kOutputFailed = 1;
+constexpr int kMalformed = 2;
+constexpr int kCannotExecute = 126;
+constexpr int kNotFound = 127;
+
+void AppendLine(std::string& text, const std::string& line)
+{
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    text += line;
+}
+
+// Empty when the words make a command.
+std::string ReadCommand(const std::vector<TCommandWord>& words, TCommandLine& command)
+{
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!words[i].redirection) {
+            command.arguments.push_back(words[i].text);
+            continue;
+        }
+        if (command.outputFile)
+            return "more than one \">\" in the command";
+        if (i + 1 == words.size() || words[i + 1].redirection || words[i + 1].text.empty())
+            return "missing file name after \">\"";
+        command.outputFile = words[++i].text;
+    }
+    if (command.arguments.empty())
+        return "no program named in the command";
+    return {};
+}
+
+TCommandResult Failed(int status, std::string errorOutput)
+{
+    TCommandResult result;
+    result.exitStatus = status;
+    result.errorOutput = std::move(errorOutput);
+    return result;
+}
+
+TCommandResult CannotStart(const std::string& program, int error)
+{
+    if (error == ENOENT)
+        return Failed(kNotFound, program + ": not found");
+    return Failed(kCannotExecute, program + ": " + SystemErrorText(error));
+}
+
+TOutputFailure::TStage StageOf(const TFileReplacement& output)
+{
+    return output.FailedAt() == TFileReplacement::TStage::Create ? TOutputFailure::TStage::Create
+                                                                  : TOutputFailure::TStage::Write;
+}
+
+void AddOutputFailure(TCommandResult& result, const TFileReplacement& output, const std::string& target)
+{
+    const std::string file = FullPath(target);
+    result.outputFailure = TOutputFailure{StageOf(output), file, output.ErrorText()};
+    AppendLine(result.errorOutput, file + ": " + output.ErrorText());
+}
+
+TCommandResult Run(const TCommandLine& command)
+{
+    std::optional<TFileReplacement> output;
+    if (command.outputFile) {
+        output.emplace(*command.outputFile);
+        if (!output->Open()) {
+            TCommandResult refused = Failed(kOutputFailed, {});
+            AddOutputFailure(refused, *output, *command.outputFile);
+            return refused;
+        }
+    }
+    TProgramRun program;
+    program.file = command.arguments.front();
+    program.arguments = command.arguments;
+    if (output)
+        program.outputSink = [&output](const char* data, std::size_t size) { output->Write(data, size); };
+    const TRunResult run = StartProgram(TExecFlag::Sync, program);
+    if (run.returnCode != 0)
+        return CannotStart(program.file, run.returnCode);
+    TCommandResult result = Failed(run.exitStatus, run.errorOutput);
+    result.errorLinesLeftOut = run.errorLinesLeftOut;
+    if (!output)
+        return result;
+    const bool written = output->FailedAt() == TFileReplacement::TStage::None;
+    if (written && (result.exitStatus != 0 || output->Commit()))
+        return result;
+    if (result.exitStatus == 0)
+        result.exitStatus = kOutputFailed;
+    AddOutputFailure(result, *output, *command.outputFile);
+    return result;
+}
+
+}
+
+TCommandLine ReadCommandLine(const std::string& commandLine)
+{
+    TCommandLine command;
+    command.problem = ReadCommand(SplitCommandWords(commandLine), command);
+    return command;
+}
+
+TCommandResult RunCommandLine(const std::string& commandLine)
+{
+    const TCommandLine command = ReadCommandLine(commandLine);
+    if (!command.problem.empty())
+        return Failed(kMalformed, std::string(kCommandProcessorName) + ": " + command.problem);
+    return Run(command);
+}
+
+TCommandResult RunCommandProcessor(const std::string& argumentText)
+{
+    const std::string prefix = kRunCommandSwitch;
+    if (argumentText.compare(0, prefix.size(), prefix) != 0)
+        return Failed(kMalformed, std::string(kCommandProcessorName) + ": the command text must begin with \"" + prefix + "\"");
+    return RunCommandLine(argumentText.substr(prefix.size()));
+}

@@ -1,0 +1,32 @@
+#ifndef QUORIX_PLATFORM_SYSTEM_TDESCRIPTOR_H
+#define QUORIX_PLATFORM_SYSTEM_TDESCRIPTOR_H
+
+#include <unistd.h>
+
+// Owns a file descriptor and closes it when it goes; -1 owns nothing.
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd = -1) : fd_(fd) {}
+    ~TDescriptor() { Close(); }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    void Reset(int fd = -1)
+    {
+        Close();
+        fd_ = fd;
+    }
+    void Close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+#endif

@@ -1,0 +1,325 @@
+#include "system/TIniFile.h"
+
+#include "application/Exceptions.h"
+#include "system/FileReplacement.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <charconv>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const kCannotOpen = "Cannot open ini-file.";
+const char* const kWriteError = "Write Error.";
+const std::size_t kNotFound = static_cast<std::size_t>(-1);
+
+QString DiskName(const std::string& fileName)
+{
+    return QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
+bool IsBlank(const std::string& line)
+{
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+bool IsSectionHeader(const std::string& line)
+{
+    return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+}
+
+bool StartsLikeNoKey(const std::string& text)
+{
+    return !text.empty() && (text.front() == '[' || text.front() == ';' || text.front() == '#');
+}
+
+// The key of a key=value line: everything before the first "=", untrimmed.
+std::optional<std::string> KeyOf(const std::string& line)
+{
+    const std::size_t equals = line.find('=');
+    if (StartsLikeNoKey(line) || equals == std::string::npos)
+        return std::nullopt;
+    return line.substr(0, equals);
+}
+
+std::size_t FindSection(const Lines& lines, const std::string& section)
+{
+    const std::string header = "[" + section + "]";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == header)
+            return i;
+    }
+    return kNotFound;
+}
+
+std::size_t SectionEnd(const Lines& lines, std::size_t header)
+{
+    std::size_t end = header + 1;
+    while (end < lines.size() && !IsSectionHeader(lines[end]))
+        ++end;
+    return end;
+}
+
+std::size_t FindKey(const Lines& lines, std::size_t header, const std::string& key)
+{
+    const std::size_t end = SectionEnd(lines, header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+        if (KeyOf(lines[i]) == key)
+            return i;
+    }
+    return kNotFound;
+}
+
+bool IsComment(const std::string& line)
+{
+    return !line.empty() && (line.front() == ';' || line.front() == '#');
+}
+
+// Where a new key joins its section: after its last entry. Blank and comment
+// lines at the section's end are left to the section that follows, as they
+// usually separate or describe it.
+std::size_t InsertionPoint(const Lines& lines, std::size_t header)
+{
+    std::size_t end = SectionEnd(lines, header);
+    while (end > header + 1 && (IsBlank(lines[end - 1]) || IsComment(lines[end - 1])))
+        --end;
+    return end;
+}
+
+void AppendSection(Lines& lines, const std::string& section, const std::string& entry)
+{
+    if (!lines.empty() && !IsBlank(lines.back()))
+        lines.emplace_back();
+    lines.push_back("[" + section + "]");
+    lines.push_back(entry);
+}
+
+Lines WithValue(Lines lines, const std::string& section, const std::string& key, const std::string& value)
+{
+    const std::string entry = key + "=" + value;
+    const std::size_t header = FindSection(lines, section);
+    if (header == kNotFound) {
+        AppendSection(lines, section, entry);
+        return lines;
+    }
+    const std::size_t existing = FindKey(lines, header, key);
+    if (existing != kNotFound)
+        lines[existing] = entry;
+    else
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(InsertionPoint(lines, header)), entry);
+    return lines;
+}
+
+// A line feed, an "=" in the key or a key that reads as a header or comment
+// would change the file's structure, and the value would not come back as
+// written. A carriage return can be stored anywhere (JoinLines).
+bool CanStore(const std::string& section, const std::string& key, const std::string& value)
+{
+    const auto hasLineFeed = [](const std::string& text) { return text.find('\n') != std::string::npos; };
+    if (hasLineFeed(section) || hasLineFeed(key) || hasLineFeed(value))
+        return false;
+    return key.find('=') == std::string::npos && !StartsLikeNoKey(key);
+}
+
+// A leading "+" is accepted besides the "-" that from_chars knows; nothing
+// else may surround the digits.
+std::optional<std::int32_t> ParseInt32(const std::string& text)
+{
+    const char* first = text.data();
+    const char* const last = first + text.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && *first == '-')
+            return std::nullopt;
+    }
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+// Lines end at a line feed (the last one may lack it), and one carriage
+// return at a line's end belongs to the ending, so that files written with
+// CR LF endings read as they always did. Any other carriage return is part
+// of the line.
+Lines SplitLines(const std::string& text)
+{
+    Lines lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The inverse of SplitLines for every line it can give: a line that itself
+// ends in a carriage return ends in CR LF, so that the reader's CR LF rule
+// takes away the ending's carriage return and leaves the line's own.
+QByteArray JoinLines(const Lines& lines)
+{
+    QByteArray text;
+    for (const std::string& line : lines) {
+        text.append(line.data(), static_cast<qsizetype>(line.size()));
+        if (!line.empty() && line.back() == '\r')
+            text.append('\r');
+        text.append('\n');
+    }
+    return text;
+}
+
+// A folder that cannot hold the file fails at the open, not at the close.
+// A missing file is created to prove that it can be, then removed again: it
+// comes to exist with the first write, so that a run that ends before any
+// write leaves no empty file that a later start would take for its settings.
+bool CanCreate(QFile& file)
+{
+    if (file.exists())
+        return true;
+    const bool created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    file.close();
+    if (created)
+        file.remove();
+    return created;
+}
+
+// The lines of a file that exists; none when it is no regular file or cannot be read.
+std::optional<Lines> ReadLines(const QString& name)
+{
+    QFile file(name);
+    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return SplitLines(content.toStdString());
+}
+
+std::optional<Lines> LoadLines(const QString& name)
+{
+    QFile file(name);
+    if (!file.exists())
+        return CanCreate(file) ? std::optional<Lines>(Lines{}) : std::nullopt;
+    return ReadLines(name);
+}
+
+bool SaveLines(const QString& name, const Lines& lines)
+{
+    TFileReplacement file(QFile::encodeName(name).toStdString());
+    const QByteArray content = JoinLines(lines);
+    return file.Open() && file.Write(content.constData(), static_cast<std::size_t>(content.size())) && file.Commit();
+}
+
+void RemoveIfEmpty(const QString& name)
+{
+    const QFileInfo info(name);
+    if (info.isFile() && info.size() == 0)
+        QFile::remove(name);
+}
+
+}
+
+TIniFile::TIniFile(const std::string& fileName)
+    : fileName_(fileName)
+{
+    std::optional<Lines> lines = LoadLines(DiskName(fileName_));
+    if (!lines)
+        throw EIniFileError(kCannotOpen, QUORIX_RAISE_ADDRESS());
+    lines_ = std::move(*lines);
+}
+
+TIniFile::~TIniFile()
+{
+    try {
+        RemoveIfEmpty(DiskName(fileName_));
+    } catch (...) {
+        // A file left behind is harmless; an exception out of a destructor is not.
+    }
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const
+{
+    const std::optional<std::string> stored = StoredValue(section, key);
+    return stored ? stored->substr(0, MaxReadLength) : defaultValue;
+}
+
+std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
+                                   std::int32_t defaultValue) const
+{
+    const std::optional<std::string> stored = StoredValue(section, key);
+    const std::optional<std::int32_t> number = stored ? ParseInt32(*stored) : std::nullopt;
+    return number.value_or(defaultValue);
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (!Store(section, key, value))
+        throw EIniFileError(kWriteError, QUORIX_RAISE_ADDRESS());
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, std::int32_t value)
+{
+    if (!Store(section, key, std::to_string(value)))
+        throw EIniFileError(kWriteError, QUORIX_RAISE_ADDRESS());
+}
+
+const std::string& TIniFile::FileName() const
+{
+    return fileName_;
+}
+
+std::string TIniFile::StorableText(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+std::optional<std::string> TIniFile::StoredValue(const std::string& section, const std::string& key) const
+{
+    const std::size_t header = FindSection(lines_, section);
+    const std::size_t line = header == kNotFound ? kNotFound : FindKey(lines_, header, key);
+    if (line == kNotFound)
+        return std::nullopt;
+    return lines_[line].substr(key.size() + 1);
+}
+
+// The key is set in the file as it is on disk now, so that what another
+// program changed since the open stays; the held content changes only once
+// the file on disk holds it too.
+bool TIniFile::Store(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (!CanStore(section, key, value))
+        return false;
+    const std::optional<Lines> current = LinesOnDisk();
+    if (!current)
+        return false;
+    Lines updated = WithValue(*current, section, key, value);
+    if (!SaveLines(DiskName(fileName_), updated))
+        return false;
+    lines_ = std::move(updated);
+    return true;
+}
+
+// A file that is gone is made again from what this object last knew of it,
+// the content read at the open with the writes since, so that no earlier
+// write of the run is lost with it. A file that is there but cannot be read
+// is not replaced: what it holds would be lost.
+std::optional<TIniFile::Lines> TIniFile::LinesOnDisk() const
+{
+    const QString name = DiskName(fileName_);
+    if (!QFileInfo::exists(name))
+        return lines_;
+    return ReadLines(name);
+}
