@@ -80,6 +80,17 @@ ModalAnswer::Action TypeNameThenCancel(const QString& name, bool& stayedOpen)
     };
 }
 
+// Chooses the file in the file dialog and accepts every box that follows.
+ModalAnswer::Action ChooseFileThenAccept(const std::string& path)
+{
+    return [chosen = QString::fromStdString(path)](QWidget* modal) {
+        if (qobject_cast<QFileDialog*>(modal))
+            ModalAnswer::ChooseFile(chosen)(modal);
+        else
+            ModalAnswer::Accept()(modal);
+    };
+}
+
 // Answers message boxes only; file dialogs are left to another answer.
 ModalAnswer::Action AcceptMessageBoxes()
 {
@@ -504,12 +515,7 @@ TEST_F(PathsAndButtonsTest, APathTooLongForTheBoxIsRefusedWithAMessage)
         ASSERT_GT(path.size(), 255u);
         StartWithEverythingKnown("test");
         Form().ViewerCheckBox->SetEnabled(false);
-        ModalAnswer answer([&](QWidget* modal) {
-            if (qobject_cast<QFileDialog*>(modal))
-                ModalAnswer::ChooseFile(QString::fromStdString(path))(modal);
-            else
-                ModalAnswer::Accept()(modal);
-        });
+        ModalAnswer answer(ChooseFileThenAccept(path));
 
         Click(BoxOf(target));
         PressBrowse();
@@ -554,12 +560,7 @@ TEST_F(PathsAndButtonsTest, APathThatTheSettingsCouldNotGiveBackWholeIsRefused)
         const std::string path = MakeFile(c.file);
         StartWithEverythingKnown("test");
         Form().ViewerCheckBox->SetEnabled(false);
-        ModalAnswer answer([&](QWidget* modal) {
-            if (qobject_cast<QFileDialog*>(modal))
-                ModalAnswer::ChooseFile(QString::fromStdString(path))(modal);
-            else
-                ModalAnswer::Accept()(modal);
-        });
+        ModalAnswer answer(ChooseFileThenAccept(path));
 
         Click(BoxOf(c.target));
         PressBrowse();
