@@ -145,10 +145,13 @@ public:
 
     // Presses a key in a window, as the user would in a message box. The
     // tool's own result tells nothing: a key that ends the program takes the
-    // window away before the key is released.
+    // window away before the key is released. The release then misses, the
+    // key stays down on the server and would reach the next window to take
+    // the focus, so it is released once more on its own.
     void PressKey(const QString& window, const QString& key) const
     {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, key});
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key});
     }
 
     // Asks the window manager to close the window, as its close button does.
@@ -210,10 +213,12 @@ private:
         // -noreset: a tool that looks at the desktop may be the server's only
         // client for a moment; when it goes, the server would reset and turn
         // away a client that connects meanwhile, such as the window manager.
+        // -r: no auto-repeat; on a loaded machine a key pressed by a tool can
+        // stay down long enough to repeat into the next window.
         server_.setStandardErrorFile(QProcess::nullDevice());
         server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                                QStringLiteral("0"), screen, QStringLiteral("-noreset"),
-                                               QStringLiteral("-nolisten"),
+                                               QStringLiteral("-r"), QStringLiteral("-nolisten"),
                                                QStringLiteral("tcp")});
         if (!server_.waitForStarted(5000))
             return false;
