@@ -43,7 +43,8 @@ std::string ReadCommand(const std::vector<TCommandWord>& words, TCommandLine& co
     return {};
 }
 
-TCommandResult Failed(int status, std::string errorOutput)
+// The result of a command line that ended with this status.
+TCommandResult Ended(int status, std::string errorOutput)
 {
     TCommandResult result;
     result.exitStatus = status;
@@ -54,8 +55,8 @@ TCommandResult Failed(int status, std::string errorOutput)
 TCommandResult CannotStart(const std::string& program, int error)
 {
     if (error == ENOENT)
-        return Failed(kNotFound, program + ": not found");
-    return Failed(kCannotExecute, program + ": " + SystemErrorText(error));
+        return Ended(kNotFound, program + ": not found");
+    return Ended(kCannotExecute, program + ": " + SystemErrorText(error));
 }
 
 TOutputFailure::TStage StageOf(const TFileReplacement& output)
@@ -77,7 +78,7 @@ TCommandResult Run(const TCommandLine& command)
     if (command.outputFile) {
         output.emplace(*command.outputFile);
         if (!output->Open()) {
-            TCommandResult refused = Failed(kOutputFailed, {});
+            TCommandResult refused = Ended(kOutputFailed, {});
             AddOutputFailure(refused, *output, *command.outputFile);
             return refused;
         }
@@ -90,7 +91,7 @@ TCommandResult Run(const TCommandLine& command)
     const TRunResult run = StartProgram(TExecFlag::Sync, program);
     if (run.returnCode != 0)
         return CannotStart(program.file, run.returnCode);
-    TCommandResult result = Failed(run.exitStatus, run.errorOutput);
+    TCommandResult result = Ended(run.exitStatus, run.errorOutput);
     result.errorLinesLeftOut = run.errorLinesLeftOut;
     if (!output)
         return result;
@@ -116,7 +117,7 @@ TCommandResult RunCommandLine(const std::string& commandLine)
 {
     const TCommandLine command = ReadCommandLine(commandLine);
     if (!command.problem.empty())
-        return Failed(kMalformed, std::string(kCommandProcessorName) + ": " + command.problem);
+        return Ended(kMalformed, std::string(kCommandProcessorName) + ": " + command.problem);
     return Run(command);
 }
 
@@ -124,6 +125,7 @@ TCommandResult RunCommandProcessor(const std::string& argumentText)
 {
     const std::string prefix = kRunCommandSwitch;
     if (argumentText.compare(0, prefix.size(), prefix) != 0)
-        return Failed(kMalformed, std::string(kCommandProcessorName) + ": the command text must begin with \"" + prefix + "\"");
+        return Ended(kMalformed,
+                     std::string(kCommandProcessorName) + ": the command text must begin with \"" + prefix + "\"");
     return RunCommandLine(argumentText.substr(prefix.size()));
 }

@@ -315,8 +315,7 @@ TRunResult RunAndWait(const TArgv& argv, const TProgramRun& run)
     if (pid < 0)
         return StartFailed(errno);
     if (pid == 0)
-        ExecInChild(argv, run.outputSink ? output.WriteEnd() : run.standardOutput, errors.WriteEnd(),
-                    report.WriteEnd());
+        ExecInChild(argv, output.WriteEnd(), errors.WriteEnd(), report.WriteEnd());
     report.CloseWriteEnd();
     errors.CloseWriteEnd();
     output.CloseWriteEnd();
@@ -340,18 +339,18 @@ TRunResult RunAndWait(const TArgv& argv, const TProgramRun& run)
 
 // The middle process ends at once: its child passes to init, which reaps it, so no program
 // started without waiting is ever left as a zombie of the front end.
-[[noreturn]] void DetachAndExec(const TArgv& argv, int standardOutput, int reportFd)
+[[noreturn]] void DetachAndExec(const TArgv& argv, int reportFd)
 {
     ::setsid();
     const pid_t pid = ::fork();
     if (pid == 0)
-        ExecInChild(argv, standardOutput, -1, reportFd);
+        ExecInChild(argv, -1, -1, reportFd);
     if (pid < 0)
         ReportStartError(reportFd, errno);
     ::_exit(0);
 }
 
-TRunResult StartDetached(const TArgv& argv, int standardOutput)
+TRunResult StartDetached(const TArgv& argv)
 {
     TPipe report;
     if (report.Error())
@@ -360,7 +359,7 @@ TRunResult StartDetached(const TArgv& argv, int standardOutput)
     if (pid < 0)
         return StartFailed(errno);
     if (pid == 0)
-        DetachAndExec(argv, standardOutput, report.WriteEnd());
+        DetachAndExec(argv, report.WriteEnd());
     report.CloseWriteEnd();
     WaitForEnd(pid);
     return StartFailed(ReadStartError(report.ReadEnd()));
@@ -373,5 +372,5 @@ TRunResult StartProgram(TExecFlag flag, const TProgramRun& run)
     const TArgv argv(run);
     if (flag == TExecFlag::Sync)
         return RunAndWait(argv, run);
-    return StartDetached(argv, run.standardOutput);
+    return StartDetached(argv);
 }

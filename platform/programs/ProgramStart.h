@@ -25,8 +25,7 @@ using TOutputSink = std::function<void(const char* data, std::size_t size)>;
 struct TProgramRun {
     std::string file;
     std::vector<std::string> arguments;   // argument 0 first; the file's name when empty
-    int standardOutput = -1;              // becomes the program's standard output; -1 keeps the caller's
-    TOutputSink outputSink;               // Sync only: takes the standard output through a pipe instead
+    TOutputSink outputSink;               // Sync only: takes the standard output through a pipe; none keeps the caller's
 };
 
 // Sync waits for the end, capturing standard error. The wait ends when the

@@ -218,17 +218,14 @@ TEST_F(ProgramStartTest, AsyncReturnsWhileTheProgramRunsAndLeavesNoChild)
 
 TEST_F(ProgramStartTest, StandardOutputGoesWhereTheRunSays)
 {
-    const fs::path output = Dir() / "out.txt";
-    std::FILE* file = std::fopen(output.c_str(), "w");
-    ASSERT_NE(file, nullptr);
+    std::string output;
     TProgramRun run;
     run.file = "printf";
     run.arguments = {"printf", "%s-%s", "a b", "c"};
-    run.standardOutput = fileno(file);
+    run.outputSink = [&output](const char* data, std::size_t size) { output.append(data, size); };
     const TRunResult result = StartProgram(TExecFlag::Sync, run);
-    std::fclose(file);
     EXPECT_EQ(result.returnCode, 0);
-    EXPECT_EQ(ReadFile(output), "a b-c");
+    EXPECT_EQ(output, "a b-c");
 }
 
 TEST_F(ProgramStartTest, CmdExeSelectsTheBuiltInCommandProcessor)
