@@ -237,9 +237,16 @@ std::string RunFailedText(const std::string& what, const std::string& program, i
 
 std::string OutputFailedText(const std::string& what, const TOutputFailure& failure)
 {
-    if (failure.stage == TOutputFailure::TStage::Create)
-        return what + ": the output file could not be created:\r" + failure.file + "\r" + failure.reason
+    const std::string place = "\r" + failure.file + "\r" + failure.reason;
+    switch (failure.stage) {
+    case TOutputFailure::TStage::Link:
+        return what + ": the output file was not written:" + place + "\rNothing was scanned.";
+    case TOutputFailure::TStage::Create:
+        return what + ": the output file could not be created:" + place + "\rNothing was scanned.";
+    case TOutputFailure::TStage::Folder:
+        return what + ": a new file cannot be made in the folder of the output file:" + place
             + "\rNothing was scanned.";
-    return what + ": the output file could not be saved:\r" + failure.file + "\r" + failure.reason
-        + "\rAn earlier file of that name is left unchanged.";
+    case TOutputFailure::TStage::Write: break;
+    }
+    return what + ": the output file could not be saved:" + place + "\rAn earlier file of that name is left unchanged.";
 }

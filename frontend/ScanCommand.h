@@ -91,9 +91,10 @@ std::string ScanCompletedText(const std::string& outputFile);
 // kept).
 std::string RunFailedText(const std::string& what, const std::string& program, int exitStatus,
                           const std::string& errorOutput, std::size_t linesLeftOut = 0);
-// The box after the output file of a run could not be created (nothing was
-// scanned) or could not be saved (an earlier file stays as it was): the file
-// and the system's reason.
+// The box after the output file of a run was refused before anything ran (a
+// link that is not followed, a file that cannot be created, a folder that
+// takes no new file: nothing was scanned) or could not be saved (an earlier
+// file stays as it was): what refused, and why.
 std::string OutputFailedText(const std::string& what, const TOutputFailure& failure);
 
 #endif

@@ -9,6 +9,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/TOpenDialog.h"
 #include "programs/CommandProcessor.h"
+#include "system/LinkFollowing.h"
 #include "system/PathOps.h"
 
 #include <initializer_list>
@@ -109,6 +110,23 @@ void DeleteIfPresent(const std::string& name)
         DeleteFile(name);
 }
 
+// A work file that could not be deleted may be another user's link in a
+// shared folder: neither scanimage's output nor the converter's may be
+// written through it.
+bool NoRefusedLinks(std::initializer_list<const TCheckedText*> workFiles)
+{
+    for (const TCheckedText* file : workFiles) {
+        const TWriteTarget target = WriteTargetOf(file->text);
+        if (target.Refused()) {
+            const TOutputFailure refused {TOutputFailure::TStage::Link, FullPath(file->text),
+                                          LinkRefusalText(file->text, target)};
+            ReportFailure(OutputFailedText("The preview failed", refused));
+            return false;
+        }
+    }
+    return true;
+}
+
 // A conversion that failed is reported as such, rather than by the load of a
 // bitmap that is not there.
 bool ConvertPreview(const std::string& argumentText)
@@ -138,6 +156,8 @@ void Preview(TForm1& form, const std::optional<std::string>& workDir)
         return;
     DeleteIfPresent(pnm.text);
     DeleteIfPresent(bmp.text);
+    if (!NoRefusedLinks({&pnm, &bmp}))
+        return;
     if (!RunScanimage(command.text, *workDir, "The preview failed") || !ConvertPreview(convert.text))
         return;
     form.Image1->Bitmap().LoadFromFile(bmp.text);

@@ -61,15 +61,19 @@ TCommandResult CannotStart(const std::string& program, int error)
 
 TOutputFailure::TStage StageOf(const TFileReplacement& output)
 {
-    return output.FailedAt() == TFileReplacement::TStage::Create ? TOutputFailure::TStage::Create
-                                                                  : TOutputFailure::TStage::Write;
+    switch (output.FailedAt()) {
+    case TFileReplacement::TStage::Link: return TOutputFailure::TStage::Link;
+    case TFileReplacement::TStage::Folder: return TOutputFailure::TStage::Folder;
+    case TFileReplacement::TStage::Create: return TOutputFailure::TStage::Create;
+    default: return TOutputFailure::TStage::Write;
+    }
 }
 
-void AddOutputFailure(TCommandResult& result, const TFileReplacement& output, const std::string& target)
+void AddOutputFailure(TCommandResult& result, const TFileReplacement& output)
 {
-    const std::string file = FullPath(target);
-    result.outputFailure = TOutputFailure{StageOf(output), file, output.ErrorText()};
-    AppendLine(result.errorOutput, file + ": " + output.ErrorText());
+    const std::string refused = FullPath(output.FailedPath());
+    result.outputFailure = TOutputFailure{StageOf(output), refused, output.ErrorText()};
+    AppendLine(result.errorOutput, refused + ": " + output.ErrorText());
 }
 
 TCommandResult Run(const TCommandLine& command)
@@ -79,7 +83,7 @@ TCommandResult Run(const TCommandLine& command)
         output.emplace(*command.outputFile);
         if (!output->Open()) {
             TCommandResult refused = Ended(kOutputFailed, {});
-            AddOutputFailure(refused, *output, *command.outputFile);
+            AddOutputFailure(refused, *output);
             return refused;
         }
     }
@@ -100,7 +104,7 @@ TCommandResult Run(const TCommandLine& command)
         return result;
     if (result.exitStatus == 0)
         result.exitStatus = kOutputFailed;
-    AddOutputFailure(result, *output, *command.outputFile);
+    AddOutputFailure(result, *output);
     return result;
 }
 

@@ -11,15 +11,17 @@ inline constexpr char kCommandProcessorName[] = "cmd.exe";
 // What the command processor's argument text begins with, before the command line.
 inline constexpr char kRunCommandSwitch[] = "/c ";
 
-// The command processor's redirection that failed: the output file could not
-// be created (the program was then not started), or could not be written or
-// put in place (the target then stays as it was).
+// The command processor's redirection that failed. Before the program is
+// started: the output file is a link that may not be followed (Link), cannot
+// be created (Create), or its folder does not let the new file be made in it
+// (Folder); the program is then not started. After it: the output could not
+// be written or put in place (Write); the target then stays as it was.
 struct TOutputFailure {
-    enum class TStage { Create, Write };
+    enum class TStage { Link, Create, Folder, Write };
 
     TStage stage = TStage::Create;
-    std::string file;     // the output file, made absolute
-    std::string reason;   // the system's error text
+    std::string file;     // what refused, made absolute: the output file, or at Folder its folder
+    std::string reason;   // the system's error text, or why the link is not followed
 };
 
 struct TCommandResult {
@@ -54,7 +56,7 @@ TCommandLine ReadCommandLine(const std::string& commandLine);
 // line; 1 when the output file cannot be created, written or put in place
 // (the program's own status when it failed too). An output failure is
 // described in outputFailure and, as "<file>: <reason>", in the error output;
-// when the file cannot be created, the program is not started.
+// when it fails before the program runs, the program is not started.
 TCommandResult RunCommandLine(const std::string& commandLine);
 
 // Runs the argument text that the command processor receives: "/c " followed

@@ -18,6 +18,13 @@ public:
         Close();
         fd_ = fd;
     }
+    // Hands the descriptor over: it is no longer closed here.
+    int Release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     void Close()
     {
         if (fd_ >= 0)

@@ -267,6 +267,98 @@ TEST_F(CommandProcessorTest, OutputThatCannotBeWrittenKeepsTheTargetAndTheProgra
     }
 }
 
+struct TSharedLinkCase {
+    std::string what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool followed;
+};
+
+// Another user's link in a shared folder such as /tmp must not steer a scan
+// into a file of the user's; the user's own link, or one in a folder that
+// only its owner may write, is followed as a shell's redirection follows it,
+// and stays a link. Handing links and folders to another user takes root.
+TEST_F(CommandProcessorTest, ALinkInASharedFolderIsFollowedOnlyAsTheKernelWouldFollowIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can hand a link to another user";
+    constexpr uid_t kNobody = 65534;
+    const std::string program = Script("scan", "touch \"$(dirname \"$0\")/ran\"\nprintf new\n");
+    const fs::path victim = Dir() / "mine" / "page.pnm";
+    const std::vector<TSharedLinkCase> cases = {
+        {"another user's link in a sticky folder that everyone may write", S_ISVTX | 0777, 0, kNobody, false},
+        {"the user's own link there", S_ISVTX | 0777, 0, 0, true},
+        {"the link of the folder's owner there", S_ISVTX | 0777, kNobody, kNobody, true},
+        {"another user's link in a folder that is not sticky", 0777, 0, kNobody, true},
+    };
+    for (const TSharedLinkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Dir() / "shared");
+        fs::remove_all(Dir() / "mine");
+        fs::remove(Dir() / "bin" / "ran");
+        fs::create_directory(Dir() / "mine");
+        WriteFile(victim, "the user's file");
+        fs::create_directory(Dir() / "shared");
+        ASSERT_EQ(::chown((Dir() / "shared").c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod((Dir() / "shared").c_str(), c.folderMode), 0);
+        const fs::path link = Dir() / "shared" / "scan.pnm";
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+
+        const TCommandResult result = RunCommandLine(program + " > " + Quoted(link));
+
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(FolderEntries(Dir() / "shared"), std::vector<std::string> {"scan.pnm"});
+        EXPECT_EQ(FolderEntries(Dir() / "mine"), std::vector<std::string> {"page.pnm"});
+        if (c.followed) {
+            EXPECT_EQ(result.exitStatus, 0);
+            EXPECT_FALSE(result.outputFailure.has_value());
+            EXPECT_EQ(ReadFile(victim), "new");
+            continue;
+        }
+        EXPECT_EQ(result.exitStatus, 1);
+        ASSERT_TRUE(result.outputFailure.has_value());
+        EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Link);
+        EXPECT_EQ(result.outputFailure->file, link.string());
+        EXPECT_EQ(result.outputFailure->reason, "It is a symbolic link of another user (nobody) in a folder that "
+                                                "everyone may write to, and such a link is not followed.");
+        EXPECT_EQ(ReadFile(victim), "the user's file");
+        EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran")) << "the program ran";
+    }
+}
+
+// The file may be written, but its folder takes no new file beside it, and
+// replacing the file in place would lose it to a scan that fails: the folder
+// is named as what refused, and nothing runs.
+TEST_F(CommandProcessorTest, AFolderThatTakesNoNewFileIsNamedAndNothingRuns)
+{
+    const std::string program = Script("touch-marker", "touch \"$(dirname \"$0\")/ran\"\n");
+    OpenToEveryone(Dir());
+    OpenToEveryone(Dir() / "bin");
+    const fs::path folder = Dir() / "locked";
+    fs::create_directory(folder);
+    WriteFile(folder / "page.pnm", "the earlier scan");
+    ::chmod((folder / "page.pnm").c_str(), 0666);
+    ::chmod(folder.c_str(), 0555);
+    TCommandResult result;
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        result = RunCommandLine(program + " > " + Quoted(folder / "page.pnm"));
+    }
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(result.exitStatus, 1);
+    ASSERT_TRUE(result.outputFailure.has_value());
+    EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Folder);
+    EXPECT_EQ(result.outputFailure->file, folder.string() + "/");
+    EXPECT_EQ(result.outputFailure->reason, "Permission denied");
+    EXPECT_EQ(result.errorOutput, folder.string() + "/: Permission denied");
+    EXPECT_EQ(ReadFile(folder / "page.pnm"), "the earlier scan");
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string> {"page.pnm"});
+    EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran")) << "the program ran";
+}
+
 // Far more than a pipe holds, so that it passes in many pieces.
 TEST_F(CommandProcessorTest, ALargeOutputArrivesWhole)
 {

@@ -32,6 +32,10 @@
 #include <string>
 #include <vector>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -475,6 +479,62 @@ TEST_F(ScanCommandsTest, AnOutputFileThatCannotBeCreatedStartsNoScan)
     EXPECT_EQ(ReadFile(Output("a file")), "kept");
 }
 
+// Another user's link in a shared folder, such as /tmp, must not steer the
+// scan into a file of the user's. Handing a link to another user takes root.
+TEST_F(ScanCommandsTest, AScanIsNotWrittenThroughAnotherUsersLinkInASharedFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can hand a link to another user";
+    const std::string shared = Dir() + "/shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), S_ISVTX | 0777);
+    const std::string mine = Output("mine.pnm");
+    WriteFile(mine, "the user's own scan");
+    const std::string link = shared + "/scan.pnm";
+    fs::create_symlink(mine, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+
+    ModalAnswer answer(SaveAs(link));
+    Form()->DOSCAN('S');
+
+    EXPECT_EQ(answer.Titles().constLast(), QStringLiteral("Error"));
+    EXPECT_EQ(answer.Texts().constLast().toStdString(),
+              "The scan failed: the output file was not written:\n" + link
+                  + "\nIt is a symbolic link of another user (nobody) in a folder that everyone may write to, and "
+                    "such a link is not followed.\nNothing was scanned.");
+    EXPECT_FALSE(Ran("scanimage"));
+    EXPECT_EQ(ReadFile(mine), "the user's own scan");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(FolderEntries(Dir() + "/scans"), std::vector<std::string> {"mine.pnm"});
+}
+
+// The file may be written, but not its folder: the scan would go into a new
+// file beside it, so the folder is what refuses, and the file stays.
+TEST_F(ScanCommandsTest, AFolderThatTakesNoNewFileIsNamedAndTheFileStays)
+{
+    const std::string output = Output("locked/page.pnm");
+    fs::create_directory(Output("locked"));
+    WriteFile(output, "the earlier scan");
+    ::chmod(output.c_str(), 0666);
+    ::chmod(Output("locked").c_str(), 0555);
+
+    ModalAnswer answer(SaveAs(output));
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        Form()->DOSCAN('S');
+    }
+    ::chmod(Output("locked").c_str(), 0755);
+
+    EXPECT_EQ(answer.Titles().constLast(), QStringLiteral("Error"));
+    EXPECT_EQ(answer.Texts().constLast().toStdString(),
+              "The scan failed: a new file cannot be made in the folder of the output file:\n" + Output("locked/")
+                  + "\nPermission denied\nNothing was scanned.");
+    EXPECT_FALSE(Ran("scanimage"));
+    EXPECT_EQ(ReadFile(output), "the earlier scan");
+    EXPECT_EQ(FolderEntries(Output("locked")), std::vector<std::string> {"page.pnm"});
+}
+
 struct TTypedQuoteCase {
     std::string what;
     std::string typed;
@@ -652,6 +712,57 @@ TEST_F(ScanCommandsTest, ValuesThatCannotBePassedAreRefusedAndNothingRuns)
         EXPECT_FALSE(Ran("nconvert"));
         EXPECT_FALSE(fs::exists(output));
         EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+    }
+}
+
+struct TPlantedLinkCase {
+    std::string what;
+    std::string workFile;
+};
+
+// scanimage in a folder that everyone may write to, as /tmp, and a work file
+// there that another user made a link to a file of the user's: the user
+// cannot delete it, and nothing may be written through it.
+TEST_F(ScanCommandsTest, APreviewIsNotWrittenThroughAnotherUsersLinkAtAWorkFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can hand a link to another user and run the preview as an ordinary one";
+    constexpr uid_t kOtherUser = 4242;
+    ASSERT_EQ(::getpwuid(kOtherUser), nullptr) << "the other user must be one without a name";
+    ::chmod(Bin().c_str(), S_ISVTX | 0777);
+    const std::string mine = Dir() + "/mine/keep.pnm";
+    fs::create_directory(Dir() + "/mine");
+    WriteFile(mine, "the user's file");
+    for (const std::string& path : {Dir() + "/mine", mine})
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    const std::vector<TPlantedLinkCase> cases = {
+        {"scanimage's output", "preview.pnm"},
+        {"the converter's output", "preview.bmp"},
+    };
+    for (const TPlantedLinkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        const std::string link = Bin() + c.workFile;
+        fs::create_symlink(mine, link);
+        ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+
+        ModalAnswer answer(ModalAnswer::Accept());
+        {
+            OrdinaryUser user;
+            ASSERT_TRUE(user.Ok());
+            Form()->DOSCAN('P');
+        }
+        EXPECT_EQ(answer.Titles(), QStringList {QStringLiteral("Error")});
+        EXPECT_EQ(answer.Texts().value(0).toStdString(),
+                  "The preview failed: the output file was not written:\n" + link
+                      + "\nIt is a symbolic link of another user (user id 4242) in a folder that everyone may write "
+                        "to, and such a link is not followed.\nNothing was scanned.");
+        EXPECT_FALSE(Ran("scanimage"));
+        EXPECT_FALSE(Ran("nconvert"));
+        EXPECT_EQ(ReadFile(mine), "the user's file");
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_FALSE(Quorix.previewLoaded);
+        fs::remove(link);
     }
 }
 
