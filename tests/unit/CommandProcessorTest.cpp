@@ -185,16 +185,6 @@ TEST_F(CommandProcessorTest, MalformedCommandRunsNothing)
     EXPECT_EQ(FolderEntries(Dir() / "bin"), std::vector<std::string>{"touch-marker"});
 }
 
-TEST_F(CommandProcessorTest, OutputInAMissingFolderRunsNothing)
-{
-    const std::string program = Script("touch-marker", "touch \"$(dirname \"$0\")/ran\"\n");
-    const fs::path out = Dir() / "missing" / "out.pnm";
-    const TCommandResult result = RunCommandLine(program + " > " + Quoted(out));
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.errorOutput, out.string() + ": No such file or directory");
-    EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran"));
-}
-
 struct TCreateFailureCase {
     std::string what;
     fs::path target;
@@ -220,6 +210,7 @@ TEST_F(CommandProcessorTest, OutputFileThatCannotBeCreatedIsDescribedAndNothingR
         EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Create);
         EXPECT_EQ(result.outputFailure->file, c.target.string());
         EXPECT_EQ(result.outputFailure->reason, c.reason);
+        EXPECT_EQ(result.errorOutput, c.target.string() + ": " + c.reason);
         EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran"));
     }
     EXPECT_EQ(ReadFile(Dir() / "a file"), "kept");
@@ -373,16 +364,22 @@ TEST_F(CommandProcessorTest, ALargeOutputArrivesWhole)
     EXPECT_EQ(ReadFile(out), content);
 }
 
+// Everything was written, but the output cannot take the target's place: a
+// folder was put at the target's name while the program ran.
 TEST_F(CommandProcessorTest, OutputThatCannotReplaceTheTargetIsAFailure)
 {
     const fs::path out = Dir() / "out.pnm";
-    fs::create_directory(out);
-    WriteFile(out / "inside", "kept");
-    const TCommandResult result = RunCommandLine("printf x > " + Quoted(out));
+    WriteFile(out, "old");
+    const std::string program = Script("scan", "rm \"$1\"\nmkdir \"$1\"\necho kept > \"$1/inside\"\nprintf new\n");
+    const TCommandResult result = RunCommandLine(program + " " + Quoted(out) + " > " + Quoted(out));
     EXPECT_EQ(result.exitStatus, 1);
+    ASSERT_TRUE(result.outputFailure.has_value());
+    EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Write);
+    EXPECT_EQ(result.outputFailure->file, out.string());
+    EXPECT_EQ(result.outputFailure->reason, "Is a directory");
     EXPECT_EQ(result.errorOutput, out.string() + ": Is a directory");
-    EXPECT_EQ(ReadFile(out / "inside"), "kept");
-    EXPECT_EQ(FolderEntries(Dir()), std::vector<std::string>{"out.pnm"});
+    EXPECT_EQ(ReadFile(out / "inside"), "kept\n");
+    EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"bin", "out.pnm"}));
 }
 
 TEST_F(CommandProcessorTest, ArgumentTextMustBeginWithSlashC)
