@@ -21,9 +21,10 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // The application keeps no profile of its own once this is set to none.
-    void SetProgramIniFileNone() { programIniFile_ = false; }
-    bool HasProgramIniFile() const { return programIniFile_; }
+    // The start-up tells the application to keep no profile of its own.
+    // This application never keeps one: it binds no help by itself, and the
+    // form binds its help when its screen window exists.
+    void SetProgramIniFileNone() {}
 
     // Allocates a form, stores it in the variable before its design is read,
     // makes it the main form when there is none, reads the design and fires
@@ -57,7 +58,6 @@ private:
     std::unique_ptr<SingleInstance> singleInstance_;
     std::unique_ptr<HelpWindow> help_;
     std::string helpFile_;
-    bool programIniFile_ = true;
 };
 
 // The program's one application object, from its creation to its destruction.

@@ -64,8 +64,6 @@ public:
     std::int32_t ClientWidth() const { return clientWidth_; }
     std::int32_t ClientHeight() const { return clientHeight_; }
 
-    std::int32_t HelpContext() const { return helpContext_; }
-
     // The screen window: created by the application's Run, which then fires OnSetupShow.
     bool HasScreenWindow() const;
     void CreateScreenWindow();

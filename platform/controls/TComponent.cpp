@@ -112,11 +112,6 @@ void TControl::SetEnabled(bool enabled)
     WidgetOf(*this)->setEnabled(enabled);
 }
 
-bool TControl::Visible() const
-{
-    return WidgetOf(*this)->isVisible();
-}
-
 void TControl::SetTabOrder(std::int32_t order)
 {
     tabOrder_ = order;

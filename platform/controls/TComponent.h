@@ -101,7 +101,6 @@ public:
 
     bool Enabled() const;
     void SetEnabled(bool enabled);
-    bool Visible() const;
 
     std::int32_t TabOrder() const { return tabOrder_; }
     bool HasTabOrder() const { return hasTabOrder_; }

@@ -276,11 +276,6 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key, 
         throw EIniFileError(kWriteError, QUORIX_RAISE_ADDRESS());
 }
 
-const std::string& TIniFile::FileName() const
-{
-    return fileName_;
-}
-
 std::string TIniFile::StorableText(const std::string& text)
 {
     return text.substr(0, text.find('\n'));

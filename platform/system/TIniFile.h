@@ -11,10 +11,11 @@
 // each ending at a line feed (a carriage return before it is part of the
 // ending). Values are stored verbatim, a lone carriage return included;
 // names are case-sensitive, and every line the program does not know keeps
-// its place. The content is read at the open; every write sets its key in
-// the file as it is on disk at that moment and replaces the whole file
-// atomically, so a crash never leaves it half written and nothing that
-// another program added meanwhile is lost.
+// its place. The content is read at the open; every write reads the file
+// again, sets its key in it and replaces the whole file atomically, so a
+// crash never leaves it half written and what another program added before
+// the write stays. What another program writes in the moment between that
+// read and the replacement is lost: nothing locks the file against others.
 class TIniFile {
 public:
     // The most characters that a text read gives back.
@@ -45,8 +46,6 @@ public:
     // gone is made again.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
-
-    const std::string& FileName() const;
 
     // The part of a text that a value can hold: everything before its first
     // line feed. That is the whole of any text that a read gives back.

@@ -507,7 +507,6 @@ TEST_F(TIniFileTest, OpenFailsWhenTheNameIsNoFile)
 TEST_F(TIniFileTest, AMissingFileOpensAndIsCreatedByTheFirstWrite)
 {
     TIniFile ini(IniPath());
-    EXPECT_EQ(ini.FileName(), IniPath());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(IniPath())));
     EXPECT_EQ(ini.ReadString("Quorix", "scanRes", "(default)"), "(default)");
     ini.WriteString("Quorix", "scanRes", "300");
