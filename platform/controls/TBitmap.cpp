@@ -79,8 +79,8 @@ void TBitmap::LoadFromFile(const std::string& fileName)
     // Qt's BMP reader takes a file that ends before its pixels do and fills
     // the missing rows, which would show a cut-off preview as a picture.
     QImage loaded;
-    if (BmpPixelDataCutShort(std::string_view(content->constData(), static_cast<std::size_t>(content->size())))
-        || !loaded.loadFromData(*content))
+    if (BmpPixelDataCutShort(std::string_view(content->constData(), static_cast<std::size_t>(content->size()))) ||
+        !loaded.loadFromData(*content))
         throw EInvalidBitmap(QUORIX_RAISE_ADDRESS());
     image_->image = std::move(loaded);
     if (onChange_)

@@ -380,8 +380,9 @@ TEST_F(ScanCommandsTest, AConverterThatCannotStartGivesOneBox)
 // reader would fill the missing rows with black, an empty bed to the eye.
 TEST_F(ScanCommandsTest, ABitmapCutShortIsReportedAsInvalidAndTheImageKeepsItsPicture)
 {
-    WriteScript(Dir() + "/nconvert", RecordLines(Record("nconvert")) + ShellQuoted(Dir() + "/nconvert-standin")
-                                         + " \"$@\" || exit $?\ntruncate -s 5000 \"${7%.pnm}.bmp\"\n");
+    WriteScript(Dir() + "/nconvert",
+                RecordLines(Record("nconvert")) + ShellQuoted(Dir() + "/nconvert-standin") +
+                    " \"$@\" || exit $?\ntruncate -s 5000 \"${7%.pnm}.bmp\"\n");
     WriteFile(Dir() + "/earlier.ppm", "P3\n2 1\n255\n0 0 255 255 255 0\n");
     Form()->Image1->Bitmap().LoadFromFile(Dir() + "/earlier.ppm");
     const QImage earlier = ImageOf(Form()->Image1->Bitmap());
@@ -394,7 +395,7 @@ TEST_F(ScanCommandsTest, ABitmapCutShortIsReportedAsInvalidAndTheImageKeepsItsPi
     ASSERT_EQ(bmp.size(), 5000u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(QImageReader(QString::fromStdString(Bin() + "preview.bmp")).size(), QSize(430, 592));
-    EXPECT_EQ(answer.Titles(), QStringList {QStringLiteral("Critical Error")});
+    EXPECT_EQ(answer.Titles(), QStringList{QStringLiteral("Critical Error")});
     EXPECT_TRUE(answer.Texts().value(0).startsWith(
         QStringLiteral("Invalid Bitmap format exception (EInvalidBitmap) occured at $")))
         << answer.Texts().join(" | ").toStdString();
