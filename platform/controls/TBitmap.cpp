@@ -1,6 +1,7 @@
 #include "controls/TBitmap.h"
 
 #include "application/Exceptions.h"
+#include "controls/BmpHeaderCheck.h"
 #include "controls/ComponentWidgets.h"
 #include "system/TDescriptor.h"
 
@@ -8,7 +9,9 @@
 #include <QImage>
 
 #include <cerrno>
+#include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,8 +76,11 @@ void TBitmap::LoadFromFile(const std::string& fileName)
     const std::optional<QByteArray> content = ReadRegularFile(fileName, kLargestFile);
     if (!content)
         throw EFOpenError(QUORIX_RAISE_ADDRESS());
+    // Qt's BMP reader takes a file that ends before its pixels do and fills
+    // the missing rows, which would show a cut-off preview as a picture.
     QImage loaded;
-    if (!loaded.loadFromData(*content))
+    if (BmpPixelDataCutShort(std::string_view(content->constData(), static_cast<std::size_t>(content->size()))) ||
+        !loaded.loadFromData(*content))
         throw EInvalidBitmap(QUORIX_RAISE_ADDRESS());
     image_->image = std::move(loaded);
     if (onChange_)

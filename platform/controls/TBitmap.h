@@ -27,7 +27,8 @@ public:
     // regular file of at most kLargestFile bytes is read: a file that cannot be
     // opened, anything that is no regular file (a folder, a pipe, a device)
     // and a larger file raise EFOpenError; a file that holds no readable
-    // picture raises EInvalidBitmap. Either way the picture is left as it was.
+    // picture raises EInvalidBitmap, as does a BMP file that ends before the
+    // pixels its header announces. Either way the picture is left as it was.
     void LoadFromFile(const std::string& fileName);
 
     // Opaque outside the platform: ImageOf (ComponentWidgets.h) reads it.

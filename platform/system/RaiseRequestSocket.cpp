@@ -14,6 +14,8 @@
 
 namespace {
 
+const char* const kPathTooLong = "the path is too long for a socket";
+
 // The socket address of the path; none when the path does not fit into one.
 std::optional<sockaddr_un> AddressOf(const std::string& path)
 {
@@ -52,15 +54,20 @@ RaiseRequestSocket::~RaiseRequestSocket()
     ::unlink(path_.c_str());
 }
 
-bool RaiseRequestSocket::Send(const std::string& path)
+std::string RaiseRequestSocket::Send(const std::string& path)
 {
     const std::optional<sockaddr_un> address = AddressOf(path);
     if (!address)
-        return false;
+        return kPathTooLong;
     // Non-blocking: a connection to a copy that is hung, or whose queue is
     // full, fails at once instead of holding this copy up.
     const TDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    return socket.Valid() && ::connect(socket.Get(), Generic(*address), sizeof *address) == 0;
+    if (!socket.Valid())
+        return Failed("cannot make a socket");
+    if (::connect(socket.Get(), Generic(*address), sizeof *address) != 0)
+        return errno == ENOENT || errno == ECONNREFUSED ? Failed("nobody listens on the socket")
+                                                        : Failed("cannot connect to the socket");
+    return {};
 }
 
 void RaiseRequestSocket::Listen()
@@ -78,7 +85,7 @@ std::string RaiseRequestSocket::OpenListener()
 {
     const std::optional<sockaddr_un> address = AddressOf(path_);
     if (!address)
-        return "the path is too long for a socket";
+        return kPathTooLong;
     if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
         return Failed("cannot remove what lies at the socket's name");
     listener_.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));

@@ -28,9 +28,10 @@ public:
     // Why it does not listen; empty when it does.
     const std::string& Problem() const { return problem_; }
 
-    // Asks the copy that listens at the path. Returns at once, true when the
-    // request was delivered; it never waits for a copy that does not answer.
-    static bool Send(const std::string& path);
+    // Asks the copy that listens at the path. Returns at once, with why the
+    // request was not delivered (the system's reason where there is one),
+    // empty when it was; it never waits for a copy that does not answer.
+    static std::string Send(const std::string& path);
 
 private:
     void Listen();

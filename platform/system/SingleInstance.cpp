@@ -92,9 +92,12 @@ void SingleInstance::Report(const std::string& problem)
     std::fflush(stderr);
 }
 
-void SingleInstance::AskFirstToRaise() const
+void SingleInstance::AskFirstToRaise()
 {
-    RaiseRequestSocket::Send(PathInFolder(".socket"));
+    const std::string socket = PathInFolder(".socket");
+    const std::string problem = RaiseRequestSocket::Send(socket);
+    if (!problem.empty())
+        Report("cannot bring the running copy forward (" + socket + ": " + problem + ")");
 }
 
 std::string SingleInstance::PathInFolder(const char* suffix) const

@@ -29,8 +29,11 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     bool IsFirst() const { return !anotherCopyRuns_; }
-    void AskFirstToRaise() const;
-    // What kept this copy from holding the lock or from listening; empty when nothing did.
+    // A request that cannot reach the first copy is said on standard error
+    // as one line, with the socket's path and the reason.
+    void AskFirstToRaise();
+    // What kept this copy from holding the lock, from listening or from
+    // reaching the first copy; empty when nothing did.
     const std::string& Problem() const { return problem_; }
 
     // The program file's name in capitals.

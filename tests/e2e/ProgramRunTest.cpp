@@ -100,6 +100,7 @@ TEST_F(ProgramRunTest, SecondCopyEndsWithExitCode1AndTouchesNoSettings)
         ASSERT_TRUE(second_.waitForFinished(20000));
         EXPECT_EQ(second_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second_.exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(second_.readAll()), QString()) << "a copy that reached the first says nothing";
     }
     EXPECT_EQ(QDir(emptyDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
@@ -174,6 +175,48 @@ TEST_F(ProgramRunTest, ALockThatCannotBeMadeIsReportedAndTheProgramRunsAlone)
                                                   "running as the only copy")
                                        .arg(lock)});
     EXPECT_TRUE(QFileInfo(lock).isDir());
+}
+
+// A runtime folder whose path leaves no room for a socket's (108 bytes): the
+// first copy runs and says that a later one cannot bring it forward; a later
+// one says why it could not, shows no window, makes no file and ends with
+// exit code 1.
+TEST_F(ProgramRunTest, ARuntimeFolderTooLongForTheSocketIsReportedByBothCopies)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString runtime = root.filePath(QString(100, QLatin1Char('r')));
+    ASSERT_TRUE(QDir().mkdir(runtime));
+    ASSERT_TRUE(
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString socket = runtime + QStringLiteral("/QUORIX-%1.socket").arg(::getuid());
+    const QString tooLong = QStringLiteral(": the path is too long for a socket)");
+    QProcessEnvironment environment = desktop_.Environment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+
+    ASSERT_TRUE(desktop_.StartQuorix(first_, startDir_.path(), QStringLiteral(QUORIX_BINARY), environment));
+    const QString window = desktop_.WaitForWindow(kMainTitle);
+    ASSERT_FALSE(window.isEmpty());
+    const QStringList files = QDir(runtime).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(files, QStringList{QStringLiteral("QUORIX-%1.lock").arg(::getuid())});
+
+    QTemporaryDir emptyDir;
+    ASSERT_TRUE(desktop_.StartQuorix(second_, emptyDir.path(), QStringLiteral(QUORIX_BINARY), environment));
+    ASSERT_TRUE(second_.waitForFinished(20000));
+    EXPECT_EQ(second_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second_.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(second_.readAll()),
+              QStringLiteral("quorix: cannot bring the running copy forward (") + socket + tooLong + QLatin1Char('\n'));
+    EXPECT_EQ(QDir(emptyDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(runtime).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), files);
+    EXPECT_EQ(desktop_.WindowsTitled(kMainTitle), QStringList{window});
+
+    EXPECT_EQ(first_.state(), QProcess::Running);
+    EXPECT_TRUE(CloseAndExpectExitCode0(first_));
+    const QStringList reports =
+        QString::fromLocal8Bit(first_.readAll()).split(QLatin1Char('\n')).filter(QStringLiteral("quorix: "));
+    EXPECT_EQ(reports,
+              QStringList{QStringLiteral("quorix: a later copy cannot bring this one forward (") + socket + tooLong});
 }
 
 TEST_F(ProgramRunTest, SettingsAreReadAndCreatedInTheStartDirectory)

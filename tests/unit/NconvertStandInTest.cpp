@@ -1,3 +1,5 @@
+#include "controls/BmpHeaderCheck.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
@@ -112,6 +114,9 @@ TEST_F(NconvertStandInTest, WritesStretchedBitmapBesideEachKindOfScannerOutput)
         EXPECT_TRUE(run.errorOutput.isEmpty()) << run.errorOutput.toStdString();
 
         const QString expectedOutput = InFolder(QString::fromLatin1(c.output));
+        QFile bitmap(expectedOutput);
+        ASSERT_TRUE(bitmap.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(BmpPixelDataCutShort(bitmap.readAll().toStdString())) << "the program would refuse the bitmap";
         QImage result;
         ASSERT_TRUE(result.load(expectedOutput, "BMP")) << expectedOutput.toStdString();
         EXPECT_EQ(result.size(), QSize(430, 592));

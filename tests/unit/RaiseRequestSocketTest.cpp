@@ -41,14 +41,15 @@ protected:
 TEST_F(RaiseRequestSocketTest, AStaleSocketIsReplacedAndEveryConnectionIsOneRequest)
 {
     LeaveStaleSocket();
-    ASSERT_FALSE(RaiseRequestSocket::Send(SocketPath())) << "nobody listens on a stale socket";
+    EXPECT_EQ(RaiseRequestSocket::Send(SocketPath()), "nobody listens on the socket: Connection refused")
+        << "nobody listens on a stale socket";
 
     RaiseRequestSocket socket(SocketPath(), [this] { ++requests_; });
     ASSERT_TRUE(socket.Listening()) << socket.Problem();
     EXPECT_TRUE(socket.Problem().empty());
 
-    EXPECT_TRUE(RaiseRequestSocket::Send(SocketPath()));
-    EXPECT_TRUE(RaiseRequestSocket::Send(SocketPath()));
+    EXPECT_EQ(RaiseRequestSocket::Send(SocketPath()), "");
+    EXPECT_EQ(RaiseRequestSocket::Send(SocketPath()), "");
     EXPECT_TRUE(QTest::qWaitFor([this] { return requests_ == 2; }));
     EXPECT_EQ(requests_, 2);
 }
@@ -64,7 +65,25 @@ TEST_F(RaiseRequestSocketTest, OnlyTheUserMayConnectAndTheFileGoesWithTheSocket)
         EXPECT_EQ(status.st_mode & 07777, 0600u);
     }
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(SocketPath())));
-    EXPECT_FALSE(RaiseRequestSocket::Send(SocketPath()));
+    EXPECT_EQ(RaiseRequestSocket::Send(SocketPath()), "nobody listens on the socket: No such file or directory");
+}
+
+// A copy that is hung listens but accepts nothing: once its queue is full a
+// request fails at once, with the system's reason, instead of waiting.
+TEST_F(RaiseRequestSocketTest, ACopyThatTakesNoRequestsIsNotWaitedFor)
+{
+    const TDescriptor hung(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_TRUE(hung.Valid());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, SocketPath().c_str());
+    ASSERT_EQ(::bind(hung.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(hung.Get(), 0), 0);
+
+    std::string problem;
+    for (int request = 0; request < 8 && problem.empty(); ++request)
+        problem = RaiseRequestSocket::Send(SocketPath());
+    EXPECT_EQ(problem, "cannot connect to the socket: Resource temporarily unavailable");
 }
 
 TEST_F(RaiseRequestSocketTest, APathThatFitsNoSocketAddressIsReportedAndSendsNothing)
@@ -73,7 +92,7 @@ TEST_F(RaiseRequestSocketTest, APathThatFitsNoSocketAddressIsReportedAndSendsNot
     RaiseRequestSocket socket(tooLong, [this] { ++requests_; });
     EXPECT_FALSE(socket.Listening());
     EXPECT_EQ(socket.Problem(), "the path is too long for a socket");
-    EXPECT_FALSE(RaiseRequestSocket::Send(tooLong));
+    EXPECT_EQ(RaiseRequestSocket::Send(tooLong), "the path is too long for a socket");
 }
 
 }

@@ -175,9 +175,59 @@ TEST(SingleInstanceTest, ASecondCopyOfTheSameUserFindsTheFirstAndAsksItToRaise)
         EXPECT_FALSE(second->instance->IsFirst());
         EXPECT_EQ(second->instance->Problem(), "");
         EXPECT_EQ(second->errorOutput, "");
+        StandardErrorCapture capture;
         second->instance->AskFirstToRaise();
+        EXPECT_EQ(capture.Text(), "") << "a request that reached the first copy is not mentioned";
+        EXPECT_EQ(second->instance->Problem(), "");
         EXPECT_TRUE(QTest::qWaitFor([&first] { return first->raiseRequests == 1; }));
         EXPECT_EQ(second->raiseRequests, 0);
+    }
+}
+
+// The second copy finds the lock taken but cannot reach the first one: it
+// says why in one line, naming the socket and the reason, and leaves the
+// files as they were.
+TEST(SingleInstanceTest, ASecondCopyThatCannotReachTheFirstSaysWhy)
+{
+    struct Case {
+        const char* what;
+        std::string runtimeName;   // below the runtime folder
+        std::function<void(const std::string& socket)> afterFirst;
+        const char* reason;
+        bool firstListened;
+    };
+    const std::vector<Case> cases = {
+        {"a runtime folder too long for a socket's path", std::string(100, 'r'), [](const std::string&) {},
+         "the path is too long for a socket", false},
+        {"the first copy's socket was removed", "short",
+         [](const std::string& socket) { ASSERT_EQ(::unlink(socket.c_str()), 0); },
+         "nobody listens on the socket: No such file or directory", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Places places;
+        const std::string folder = places.Runtime() + "/" + c.runtimeName;
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        places.Environment().Set("XDG_RUNTIME_DIR", folder);
+        const std::string socket = places.SocketIn(folder);
+
+        const std::unique_ptr<Copy> first = StartCopy();
+        EXPECT_TRUE(first->instance->IsFirst());
+        EXPECT_EQ(first->errorOutput.empty(), c.firstListened) << first->errorOutput;
+        c.afterFirst(socket);
+        const std::vector<std::string> files = FolderEntries(folder);
+
+        const std::unique_ptr<Copy> second = StartCopy();
+        EXPECT_FALSE(second->instance->IsFirst());
+        EXPECT_EQ(second->errorOutput, "");
+        StandardErrorCapture capture;
+        second->instance->AskFirstToRaise();
+        const std::string line = "cannot bring the running copy forward (" + socket + ": " + c.reason + ")";
+        EXPECT_EQ(capture.Text(), QCoreApplication::applicationName().toStdString() + ": " + line + "\n");
+        EXPECT_EQ(second->instance->Problem(), line);
+        EXPECT_EQ(FolderEntries(folder), files);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(first->raiseRequests, 0);
     }
 }
 

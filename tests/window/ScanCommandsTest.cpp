@@ -15,6 +15,7 @@
 #include "system/PathOps.h"
 
 #include <QFileDialog>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -377,6 +378,34 @@ TEST_F(ScanCommandsTest, AConverterThatCannotStartGivesOneBox)
 
     EXPECT_EQ(answer.Texts(), QStringList {QStringLiteral("Executable failed to start. Error Code : 2")});
     EXPECT_FALSE(Quorix.previewLoaded);
+}
+
+// A converter that ends with status 0 after its bitmap was cut short: Qt's
+// reader would fill the missing rows with black, an empty bed to the eye.
+TEST_F(ScanCommandsTest, ABitmapCutShortIsReportedAsInvalidAndTheImageKeepsItsPicture)
+{
+    WriteScript(Dir() + "/nconvert",
+                RecordLines(Record("nconvert")) + ShellQuoted(Dir() + "/nconvert-standin") +
+                    " \"$@\" || exit $?\ntruncate -s 5000 \"${7%.pnm}.bmp\"\n");
+    WriteFile(Dir() + "/earlier.ppm", "P3\n2 1\n255\n0 0 255 255 255 0\n");
+    Form()->Image1->Bitmap().LoadFromFile(Dir() + "/earlier.ppm");
+    const QImage earlier = ImageOf(Form()->Image1->Bitmap());
+
+    ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
+    Click(Form()->PreViewButton);
+
+    ASSERT_TRUE(Ran("nconvert"));
+    const std::string bmp = ReadFile(Bin() + "preview.bmp");
+    ASSERT_EQ(bmp.size(), 5000u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(QImageReader(QString::fromStdString(Bin() + "preview.bmp")).size(), QSize(430, 592));
+    EXPECT_EQ(answer.Titles(), QStringList{QStringLiteral("Critical Error")});
+    EXPECT_TRUE(answer.Texts().value(0).startsWith(
+        QStringLiteral("Invalid Bitmap format exception (EInvalidBitmap) occured at $")))
+        << answer.Texts().join(" | ").toStdString();
+    EXPECT_FALSE(window_.EndedWith().has_value());
+    EXPECT_FALSE(Quorix.previewLoaded);
+    EXPECT_EQ(ImageOf(Form()->Image1->Bitmap()), earlier);
 }
 
 // A full disk, made by the file-size limit: scanimage's output cannot be

@@ -270,7 +270,8 @@ void MakeOversizedPicture(const QDir& startDir)
 
 // Only a regular file is read as a picture. A pipe that no one writes to, a
 // device without end and a file past the size limit end the window's creation
-// as a folder does, without a wait and without reading them.
+// as a folder does, without a wait and without reading them. A bitmap that
+// ends before its pixels do counts as no picture, as a preview does.
 TEST(WindowSetupTest, PictureThatCannotBeLoadedEndsWindowCreation)
 {
     struct Case {
@@ -281,6 +282,12 @@ TEST(WindowSetupTest, PictureThatCannotBeLoadedEndsWindowCreation)
     const char* const kOpenError = "TStream open error exception (EStreamOpenError) occured";
     const std::vector<Case> cases = {
         {"not a picture", [](const QDir& dir) { WriteFile(PicturePath(dir), "BM this is no bitmap"); },
+         "Invalid Bitmap format exception (EInvalidBitmap) occured"},
+        {"a bitmap cut short, which Qt's reader alone would take",
+         [](const QDir& dir) {
+             const std::string whole = BitmapBytes(40, 30);
+             WriteFile(PicturePath(dir), whole.substr(0, whole.size() - 1));
+         },
          "Invalid Bitmap format exception (EInvalidBitmap) occured"},
         {"a directory", [](const QDir& dir) { ASSERT_TRUE(dir.mkdir(QStringLiteral("Quorix.bmp"))); }, kOpenError},
         {"a named pipe",
