@@ -2,6 +2,7 @@
 
 #include "application/Exceptions.h"
 #include "system/FileReplacement.h"
+#include "system/RegularFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -198,13 +199,10 @@ bool CanCreate(QFile& file)
 // The lines of a file that exists; none when it is no regular file or cannot be read.
 std::optional<Lines> ReadLines(const QString& name)
 {
-    QFile file(name);
-    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
+    const std::optional<std::string> content = ReadRegularFile(QFile::encodeName(name).toStdString());
+    if (!content)
         return std::nullopt;
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return SplitLines(content.toStdString());
+    return SplitLines(*content);
 }
 
 std::optional<Lines> LoadLines(const QString& name)
