@@ -1,9 +1,9 @@
 #include "QuorixUnit1.h"
 #include "TForm1.h"
 #include "application/DesignReader.h"
-#include "application/ExceptionReport.h"
-#include "application/Exceptions.h"
 #include "application/TApplication.h"
+#include "base/ExceptionReport.h"
+#include "base/Exceptions.h"
 
 #include <QApplication>
 

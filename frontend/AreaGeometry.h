@@ -1,8 +1,8 @@
 #ifndef QUORIX_FRONTEND_AREAGEOMETRY_H
 #define QUORIX_FRONTEND_AREAGEOMETRY_H
 
-#include "application/Types.h"
-#include "system/CountedString.h"
+#include "base/CountedString.h"
+#include "base/Types.h"
 
 #include <cstdint>
 

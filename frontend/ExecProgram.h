@@ -1,8 +1,8 @@
 #ifndef QUORIX_FRONTEND_EXECPROGRAM_H
 #define QUORIX_FRONTEND_EXECPROGRAM_H
 
+#include "base/CountedString.h"
 #include "programs/DosExecPgm.h"
-#include "system/CountedString.h"
 
 #include <cstddef>
 #include <optional>

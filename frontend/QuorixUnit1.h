@@ -2,7 +2,7 @@
 #define QUORIX_FRONTEND_QUORIXUNIT1_H
 
 #include "AreaGeometry.h"
-#include "system/CountedString.h"
+#include "base/CountedString.h"
 #include "system/TIniFile.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 #define QUORIX_FRONTEND_SCANCOMMAND_H
 
 #include "AreaGeometry.h"
+#include "base/CountedString.h"
 #include "programs/CommandProcessor.h"
-#include "system/CountedString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #define QUORIX_FRONTEND_TFORM1_H
 
 #include "application/TForm.h"
-#include "application/Types.h"
+#include "base/Types.h"
 
 class TButton;
 class TCanvas;

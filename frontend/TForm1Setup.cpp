@@ -1,8 +1,8 @@
 #include "TForm1.h"
 
 #include "QuorixUnit1.h"
-#include "application/ExceptionReport.h"
 #include "application/TApplication.h"
+#include "base/ExceptionReport.h"
 #include "controls/TBitmap.h"
 #include "controls/TButton.h"
 #include "controls/TCheckBox.h"

@@ -1,8 +1,8 @@
 #include "application/DesignReader.h"
 
 #include "application/ClassRegistry.h"
-#include "application/Exceptions.h"
 #include "application/TForm.h"
+#include "base/Exceptions.h"
 #include "system/UpperCase.h"
 
 #include <QFile>

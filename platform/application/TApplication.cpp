@@ -1,8 +1,8 @@
 #include "application/TApplication.h"
 
 #include "application/DesignReader.h"
-#include "application/ExceptionReport.h"
 #include "application/ProgramIcon.h"
+#include "base/ExceptionReport.h"
 #include "controls/ComponentWidgets.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/SharedIconStyle.h"

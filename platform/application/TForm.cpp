@@ -1,7 +1,7 @@
 #include "application/TForm.h"
 
-#include "application/ExceptionReport.h"
-#include "application/Exceptions.h"
+#include "base/ExceptionReport.h"
+#include "base/Exceptions.h"
 #include "controls/ComponentWidgets.h"
 #include "system/Screen.h"
 

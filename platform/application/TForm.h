@@ -3,6 +3,7 @@
 
 #include "application/FramePlacement.h"
 #include "controls/TComponent.h"
+#include "controls/THelpCommandTarget.h"
 
 #include <functional>
 #include <memory>
@@ -40,7 +41,7 @@ TPublishedField PublishedField(const std::string& name, T*& field)
 // coordinates of the frame's lower-left corner; Width and Height the frame's
 // outer size, as the design gives them. The window manager draws a frame of
 // its own size; FramePlacement converts between the two.
-class TForm : public TControl {
+class TForm : public TControl, public THelpCommandTarget {
 public:
     TForm();
     ~TForm() override;
@@ -73,7 +74,7 @@ public:
     void Close();
     bool Closed() const { return closed_; }
     // Handles the Help command of a button on this form.
-    void HelpCommand();
+    void HelpCommand() override;
 
     void ReadProperty(const std::string& property, const TDesignValue& value) override;
     void BindEvent(const std::string& event, const TPublishedMethod& method) override;

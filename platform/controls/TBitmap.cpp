@@ -1,6 +1,6 @@
 #include "controls/TBitmap.h"
 
-#include "application/Exceptions.h"
+#include "base/Exceptions.h"
 #include "controls/BmpHeaderCheck.h"
 #include "controls/ComponentWidgets.h"
 #include "system/RegularFile.h"

@@ -1,9 +1,9 @@
 #include "controls/TButton.h"
 
-#include "application/ExceptionReport.h"
-#include "application/TForm.h"
+#include "base/ExceptionReport.h"
+#include "base/Mnemonic.h"
 #include "controls/ComponentWidgets.h"
-#include "controls/Mnemonic.h"
+#include "controls/THelpCommandTarget.h"
 
 #include <QPushButton>
 
@@ -37,8 +37,8 @@ void TButton::Clicked()
 {
     if (helpCommand_) {
         for (TControl* control = Parent(); control; control = control->Parent()) {
-            if (auto* form = dynamic_cast<TForm*>(control)) {
-                form->HelpCommand();
+            if (auto* target = dynamic_cast<THelpCommandTarget*>(control)) {
+                target->HelpCommand();
                 break;
             }
         }

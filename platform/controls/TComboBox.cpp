@@ -1,9 +1,9 @@
 #include "controls/TComboBox.h"
 
-#include "application/ExceptionReport.h"
+#include "base/CountedString.h"
+#include "base/ExceptionReport.h"
 #include "controls/ComponentWidgets.h"
 #include "controls/SingleLineValidator.h"
-#include "system/CountedString.h"
 
 #include <QComboBox>
 #include <QLineEdit>

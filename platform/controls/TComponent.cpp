@@ -1,6 +1,6 @@
 #include "controls/TComponent.h"
 
-#include "application/Exceptions.h"
+#include "base/Exceptions.h"
 #include "controls/ComponentWidgets.h"
 #include "system/SystemColors.h"
 

@@ -1,8 +1,8 @@
 #ifndef QUORIX_PLATFORM_CONTROLS_TCOMPONENT_H
 #define QUORIX_PLATFORM_CONTROLS_TCOMPONENT_H
 
-#include "application/DesignValue.h"
-#include "application/Types.h"
+#include "base/DesignValue.h"
+#include "base/Types.h"
 #include "system/TColor.h"
 
 #include <cstdint>

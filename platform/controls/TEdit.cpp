@@ -1,10 +1,10 @@
 #include "controls/TEdit.h"
 
-#include "application/ExceptionReport.h"
+#include "base/CountedString.h"
+#include "base/ExceptionReport.h"
 #include "controls/ClickFilter.h"
 #include "controls/ComponentWidgets.h"
 #include "controls/SingleLineValidator.h"
-#include "system/CountedString.h"
 
 #include <QLineEdit>
 

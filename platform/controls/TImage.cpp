@@ -1,6 +1,6 @@
 #include "controls/TImage.h"
 
-#include "application/ExceptionReport.h"
+#include "base/ExceptionReport.h"
 #include "controls/ComponentWidgets.h"
 #include "controls/ImageWidget.h"
 

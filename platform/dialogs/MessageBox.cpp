@@ -1,6 +1,6 @@
 #include "dialogs/MessageBox.h"
 
-#include "controls/Mnemonic.h"
+#include "base/Mnemonic.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "system/TIniFile.h"
 
-#include "application/Exceptions.h"
+#include "base/Exceptions.h"
 #include "system/FileReplacement.h"
 #include "system/RegularFile.h"
 

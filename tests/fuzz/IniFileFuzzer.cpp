@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "application/Exceptions.h"
+#include "base/Exceptions.h"
 #include "system/TIniFile.h"
 
 #include <algorithm>

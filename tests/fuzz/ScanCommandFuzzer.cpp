@@ -1,9 +1,9 @@
 #include "AreaGeometry.h"
 #include "FuzzSupport.h"
 #include "ScanCommand.h"
+#include "base/CountedString.h"
 #include "programs/ArgumentSplit.h"
 #include "programs/CommandProcessor.h"
-#include "system/CountedString.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,8 +5,8 @@
 #include "TForm1.h"
 #include "TestFiles.h"
 #include "application/DesignReader.h"
-#include "application/ExceptionReport.h"
 #include "application/TApplication.h"
+#include "base/ExceptionReport.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "system/CountedString.h"
+#include "base/CountedString.h"
 
 #include <gtest/gtest.h>
 

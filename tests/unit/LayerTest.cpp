@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -94,6 +95,41 @@ std::vector<fs::path> FrontendFiles()
     return files;
 }
 
+// The platform's folders from the bottom up: a folder's files include their
+// own folder's headers and those of the folders before it, never one after.
+const std::vector<std::string> kPlatformFolders = {"base", "system", "programs", "controls", "dialogs", "application"};
+
+// "file:line: text" for every include of a platform folder above the file's own.
+std::vector<std::string> IncludesThatRunUp(const std::string& folder, std::size_t level)
+{
+    static const std::regex platformInclude(R"re(^\s*#\s*include\s*"(\w+)/[^"]+")re");
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kSourceDir / "platform" / folder)) {
+        const std::vector<std::string> lines = LinesOf(entry.path());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::smatch match;
+            if (!std::regex_search(lines[i], match, platformInclude))
+                continue;
+            const auto included = std::find(kPlatformFolders.begin(), kPlatformFolders.end(), match[1].str());
+            if (included != kPlatformFolders.end() && static_cast<std::size_t>(included - kPlatformFolders.begin()) > level)
+                found.push_back(fs::relative(entry.path(), kSourceDir).string() + ":" + std::to_string(i + 1) + ": "
+                                + lines[i]);
+        }
+    }
+    return found;
+}
+
+}
+
+TEST(LayerTest, ThePlatformsFoldersUseOnlyTheFoldersBelowThem)
+{
+    std::ostringstream found;
+    for (std::size_t level = 0; level < kPlatformFolders.size(); ++level) {
+        ASSERT_TRUE(fs::is_directory(kSourceDir / "platform" / kPlatformFolders[level])) << kPlatformFolders[level];
+        for (const std::string& line : IncludesThatRunUp(kPlatformFolders[level], level))
+            found << line << "\n";
+    }
+    EXPECT_EQ(found.str(), "");
 }
 
 TEST(LayerTest, TheFrontendReachesNoQtHeaderAndNoQtClass)

@@ -2,7 +2,7 @@
 
 #include "TestFiles.h"
 #include "TestProcess.h"
-#include "application/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <QDir>
 #include <QFile>

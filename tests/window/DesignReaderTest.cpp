@@ -1,7 +1,7 @@
 #include "application/ClassRegistry.h"
 #include "application/DesignReader.h"
-#include "application/Exceptions.h"
 #include "application/TForm.h"
+#include "base/Exceptions.h"
 #include "controls/ComponentWidgets.h"
 #include "controls/TButton.h"
 #include "controls/TEdit.h"

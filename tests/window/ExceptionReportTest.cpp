@@ -1,10 +1,10 @@
 #include "ModalAnswer.h"
 #include "application/ClassRegistry.h"
 #include "application/DesignReader.h"
-#include "application/ExceptionReport.h"
-#include "application/Exceptions.h"
 #include "application/TApplication.h"
 #include "application/TForm.h"
+#include "base/ExceptionReport.h"
+#include "base/Exceptions.h"
 #include "controls/ComponentWidgets.h"
 #include "controls/TButton.h"
 

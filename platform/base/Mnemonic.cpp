@@ -1,4 +1,4 @@
-#include "controls/Mnemonic.h"
+#include "base/Mnemonic.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "application/ExceptionReport.h"
+#include "base/ExceptionReport.h"
 
-#include "application/Exceptions.h"
-#include "controls/Mnemonic.h"
-#include "system/CountedString.h"
+#include "base/CountedString.h"
+#include "base/Exceptions.h"
+#include "base/Mnemonic.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "application/DesignValue.h"
+#include "base/DesignValue.h"
 
 #include <climits>
 #include <cmath>
