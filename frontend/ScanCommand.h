@@ -79,6 +79,7 @@ std::string WorkDirectoryFailedText(const std::string& workDir, const std::strin
 
 // The box after a scan without the viewer.
 std::string ScanCompletedText(const std::string& outputFile);
+
 // A waited program that ended with a non-zero status, as its failure box tells of it.
 struct TFailedRun {
     std::string program;

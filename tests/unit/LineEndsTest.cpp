@@ -95,7 +95,8 @@ TEST(LineEnds, ALineOfNothingButBlanksIsEmpty)
         SCOPED_TRACE(line);
         EXPECT_TRUE(IsEmptyLine(line));
     }
-    for (const std::string& line : std::vector<std::string> {".", " x ", "\v", "\x1B", "\xC2\xA0", std::string(1, '\0')}) {
+    const std::vector<std::string> nonEmpty = {".", " x ", "\v", "\x1B", "\xC2\xA0", std::string(1, '\0')};
+    for (const std::string& line : nonEmpty) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(IsEmptyLine(line));
     }
