@@ -1,6 +1,8 @@
 #include "ScanCommand.h"
 
+#include "ErrorOutputLines.h"
 #include "programs/CommandProcessor.h"
+#include "system/SystemError.h"
 
 #include <vector>
 
@@ -72,46 +74,6 @@ std::string WithClosingSlash(std::string directory)
     if (directory.empty() || directory.back() != '/')
         directory += '/';
     return directory;
-}
-
-std::string WithoutTrailingNewlines(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
-
-// A line ends at LF, CR LF or a lone CR: the box breaks its lines at a lone CR
-// too, so a program's progress output counts line by line.
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return lines;
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-}
-
-// Cut between characters, not inside one: UTF-8 continuation bytes are 10xxxxxx.
-std::string Shortened(const std::string& line)
-{
-    if (line.size() <= kLongestErrorLine)
-        return line;
-    std::size_t cut = kLongestErrorLine;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-        --cut;
-    return line.substr(0, cut) + "...";
-}
-
-std::string NotShownLine(std::size_t lines)
-{
-    if (lines == 1)
-        return "(1 earlier line is not shown.)";
-    return "(" + std::to_string(lines) + " earlier lines are not shown.)";
 }
 
 }
@@ -221,17 +183,15 @@ std::string ScanCompletedText(const std::string& outputFile)
     return "Scan completed and saved to file:\r" + outputFile;
 }
 
-std::string RunFailedText(const std::string& what, const std::string& program, int exitStatus,
-                          const std::string& errorOutput, std::size_t linesLeftOut)
+std::string RunFailedText(const std::string& what, const TFailedRun& run)
 {
-    std::string text = what + ": " + program + " ended with exit status " + std::to_string(exitStatus) + ".";
-    const std::string details = WithoutTrailingNewlines(errorOutput);
-    const std::vector<std::string> lines = details.empty() ? std::vector<std::string>() : LinesOf(details);
-    const std::size_t first = lines.size() > kErrorLinesShown ? lines.size() - kErrorLinesShown : 0;
-    if (linesLeftOut + first > 0)
-        text += "\r" + NotShownLine(linesLeftOut + first);
-    for (std::size_t i = first; i < lines.size(); ++i)
-        text += "\r" + Shortened(lines[i]);
+    std::string text = what + ": " + run.program;
+    if (run.signal != 0)
+        text += " was ended by signal " + std::to_string(run.signal) + " (" + SignalText(run.signal) + ").";
+    else
+        text += " ended with exit status " + std::to_string(run.exitStatus) + ".";
+    for (const std::string& line : ErrorOutputLines(run.errorOutput, run.errorLinesLeftOut))
+        text += "\r" + line;
     return text;
 }
 

@@ -19,11 +19,6 @@ inline constexpr std::size_t kRunnerLineLimit = ShortString::MaxLength;
 // A path the program keeps is a counted string.
 inline constexpr std::size_t kPathLimit = ShortString::MaxLength;
 
-// A failure box shows the end of a program's error output, in lines of a
-// bounded length, so that the box fits on the screen.
-inline constexpr std::size_t kErrorLinesShown = 20;
-inline constexpr std::size_t kLongestErrorLine = 120;
-
 inline constexpr char kPreviewPnm[] = "preview.pnm";
 inline constexpr char kPreviewBmp[] = "preview.bmp";
 
@@ -84,13 +79,20 @@ std::string WorkDirectoryFailedText(const std::string& workDir, const std::strin
 
 // The box after a scan without the viewer.
 std::string ScanCompletedText(const std::string& outputFile);
+
+// A waited program that ended with a non-zero status, as its failure box tells of it.
+struct TFailedRun {
+    std::string program;
+    int exitStatus = 0;
+    int signal = 0;                      // the signal that ended it; 0 when it exited
+    std::string errorOutput;             // the end of its error output
+    std::size_t errorLinesLeftOut = 0;   // the lines before errorOutput that were not kept
+};
+
 // The box after a run that ended with a non-zero status: what failed, the
-// program, its status and the last kErrorLinesShown lines that it wrote to its
-// error output, each cut to kLongestErrorLine bytes, after a line that says
-// how many lines before them are not shown (linesLeftOut of them were never
-// kept).
-std::string RunFailedText(const std::string& what, const std::string& program, int exitStatus,
-                          const std::string& errorOutput, std::size_t linesLeftOut = 0);
+// program, the signal that ended it (its number, name and description) or
+// else its exit status, and the lines of its error output (ErrorOutputLines).
+std::string RunFailedText(const std::string& what, const TFailedRun& run);
 // The box after the output file of a run was refused before anything ran (a
 // link that is not followed, a file that cannot be created, a folder that
 // takes no new file: nothing was scanned) or could not be saved (an earlier

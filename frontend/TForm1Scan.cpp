@@ -44,6 +44,12 @@ void ReportFailure(const std::string& text)
     ShowMessageBox(text, TMsgDlgType::Error, mbOK);
 }
 
+void ReportRunFailure(const std::string& what, const std::string& program, const TExecOutcome& outcome)
+{
+    ReportFailure(RunFailedText(what, {program, outcome.exitStatus, outcome.signal, outcome.errorOutput,
+                                       outcome.errorLinesLeftOut}));
+}
+
 // Shows the first refusal; true when every text may be used.
 bool AllUsable(std::initializer_list<const TCheckedText*> texts)
 {
@@ -97,8 +103,7 @@ bool RunScanimage(const std::string& commandText, const std::string& runDir, con
         return false;
     }
     if (outcome.exitStatus != 0) {
-        ReportFailure(RunFailedText(request, "scanimage", outcome.exitStatus, outcome.errorOutput,
-                                    outcome.errorLinesLeftOut));
+        ReportRunFailure(request, "scanimage", outcome);
         return false;
     }
     return true;
@@ -135,8 +140,7 @@ bool ConvertPreview(const std::string& argumentText)
     if (!outcome.started)
         return false;
     if (outcome.exitStatus != 0) {
-        ReportFailure(RunFailedText("The preview could not be converted", "nconvert", outcome.exitStatus,
-                                    outcome.errorOutput, outcome.errorLinesLeftOut));
+        ReportRunFailure("The preview could not be converted", "nconvert", outcome);
         return false;
     }
     return true;

@@ -96,6 +96,7 @@ TCommandResult Run(const TCommandLine& command)
     if (run.returnCode != 0)
         return CannotStart(program.file, run.returnCode);
     TCommandResult result = Ended(run.exitStatus, run.errorOutput);
+    result.signal = run.signal;
     result.errorLinesLeftOut = run.errorLinesLeftOut;
     if (!output)
         return result;

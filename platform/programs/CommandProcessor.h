@@ -26,6 +26,7 @@ struct TOutputFailure {
 
 struct TCommandResult {
     int exitStatus = 0;
+    int signal = 0;                      // the signal that ended the program; 0 when it exited
     std::string errorOutput;             // the end of it, as StartProgram keeps it
     std::size_t errorLinesLeftOut = 0;
     std::optional<TOutputFailure> outputFailure;
@@ -51,7 +52,8 @@ TCommandLine ReadCommandLine(const std::string& commandLine);
 // replaces the target only when the program ended with status 0 and every
 // write succeeded. A write that fails stops the writing, but the pipe is read
 // on, so that the program runs to its normal end.
-// Status: the program's; 127 with "<name>: not found" or 126 with
+// Status: the program's (128 + the signal, given in signal, when a signal
+// ended it); 127 with "<name>: not found" or 126 with
 // "<name>: <reason>" when it cannot be started; 2 for a malformed command
 // line; 1 when the output file cannot be created, written or put in place
 // (the program's own status when it failed too). An output failure is

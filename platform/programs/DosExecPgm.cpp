@@ -45,6 +45,7 @@ TExecResult RunCommandProcessorWaited(TExecFlag flag, const std::string& argumen
     TCommandResult run = RunCommandProcessor(argumentText);
     TExecResult result;
     result.exitStatus = run.exitStatus;
+    result.signal = run.signal;
     result.errorOutput = std::move(run.errorOutput);
     result.errorLinesLeftOut = run.errorLinesLeftOut;
     result.outputFailure = std::move(run.outputFailure);

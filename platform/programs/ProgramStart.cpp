@@ -115,24 +115,31 @@ int ReadStartError(int reportFd)
     return got == sizeof error ? error : 0;
 }
 
-int EndStatus(int status)
+// How a program ended. A program ended by a signal has 128 + the signal as
+// its exit status, as a shell gives it, so that it is never taken for one
+// that succeeded.
+struct TEndStatus {
+    int exitStatus = -1;   // -1 when the end cannot be learnt: it must not pass for success
+    int signal = 0;
+};
+
+TEndStatus EndOf(int status)
 {
     if (WIFEXITED(status))
-        return WEXITSTATUS(status);
+        return {WEXITSTATUS(status), 0};
     if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return -1;
+        return {128 + WTERMSIG(status), WTERMSIG(status)};
+    return {};
 }
 
-// -1 when the end status cannot be learnt: it must not pass for success.
-int WaitForEnd(pid_t pid)
+TEndStatus WaitForEnd(pid_t pid)
 {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
-            return -1;
+            return {};
     }
-    return EndStatus(status);
+    return EndOf(status);
 }
 
 // A front end started without standard streams may have got a pipe as descriptor 0, 1 or 2;
@@ -234,11 +241,11 @@ public:
     int PollDescriptor() const { return pidfd_.Get(); }
     int PollTimeout() const { return pidfd_.Get() >= 0 ? -1 : kLookAgainMs; }
 
-    // The exit status once the program has ended; it is then reaped.
-    std::optional<int> Ended(bool pidfdReady) const
+    // How the program ended, once it has; it is then reaped.
+    std::optional<TEndStatus> Ended(bool pidfdReady) const
     {
         if (pidfd_.Get() >= 0)
-            return pidfdReady ? std::optional<int>(WaitForEnd(pid_)) : std::nullopt;
+            return pidfdReady ? std::optional<TEndStatus>(WaitForEnd(pid_)) : std::nullopt;
         int status = 0;
         pid_t found = 0;
         do
@@ -246,7 +253,7 @@ public:
         while (found < 0 && errno == EINTR);
         if (found == 0)
             return std::nullopt;
-        return found == pid_ ? EndStatus(status) : -1;
+        return found == pid_ ? EndOf(status) : TEndStatus {};
     }
 
 private:
@@ -258,7 +265,7 @@ private:
 
 // Reads the pipes while the program runs, so that a program that writes much
 // is never blocked on a full pipe, until the program itself has ended.
-int CollectUntilEnd(pid_t pid, std::vector<TStream>& streams)
+TEndStatus CollectUntilEnd(pid_t pid, std::vector<TStream>& streams)
 {
     const TProgramEnd end(pid);
     std::vector<char> buffer(kReadChunk);
@@ -290,12 +297,12 @@ int CollectUntilEnd(pid_t pid, std::vector<TStream>& streams)
                     stream.open = false;
             }
         }
-        if (const std::optional<int> status = end.Ended(pidfdReady)) {
+        if (const std::optional<TEndStatus> ended = end.Ended(pidfdReady)) {
             for (TStream& stream : streams) {
                 if (stream.open)
                     TakeWhatIsThere(stream, buffer);
             }
-            return *status;
+            return *ended;
         }
     }
 }
@@ -331,7 +338,9 @@ TRunResult RunAndWait(const TArgv& argv, const TProgramRun& run)
         {errors.ReadEnd(), [&errorTail](const char* data, std::size_t size) { errorTail.Append(data, size); }});
     if (run.outputSink)
         streams.push_back({output.ReadEnd(), run.outputSink});
-    result.exitStatus = CollectUntilEnd(pid, streams);
+    const TEndStatus ended = CollectUntilEnd(pid, streams);
+    result.exitStatus = ended.exitStatus;
+    result.signal = ended.signal;
     result.errorOutput = errorTail.Text();
     result.errorLinesLeftOut = errorTail.LinesLeftOut();
     return result;

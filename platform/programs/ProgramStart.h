@@ -10,7 +10,8 @@ enum class TExecFlag { Sync, Async };
 
 struct TRunResult {
     int returnCode = 0;        // 0: started; otherwise the system's error number (errno) of the failed start
-    int exitStatus = 0;        // Sync only: the program's exit status (128+signal when killed by a signal)
+    int exitStatus = 0;        // Sync only: the program's exit status (128+signal when ended by a signal)
+    int signal = 0;            // Sync only: the signal that ended the program; 0 when it exited
     std::string errorOutput;   // Sync only: the end of what the program wrote to its standard error (TOutputTail)
     std::size_t errorLinesLeftOut = 0;   // Sync only: the lines of standard error before errorOutput
 };

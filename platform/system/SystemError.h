@@ -2,6 +2,7 @@
 #define QUORIX_PLATFORM_SYSTEM_SYSTEMERROR_H
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -15,6 +16,17 @@ inline std::string SystemErrorText(int error)
 inline std::string SystemErrorText()
 {
     return SystemErrorText(errno);
+}
+
+// The system's name and description of a signal, as "SIGKILL: Killed"; for a
+// signal without a name (a real-time one) the system's description alone.
+inline std::string SignalText(int signal)
+{
+    const char* name = sigabbrev_np(signal);
+    const char* description = sigdescr_np(signal);
+    if (name && description)
+        return std::string("SIG") + name + ": " + description;
+    return strsignal(signal);
 }
 
 #endif

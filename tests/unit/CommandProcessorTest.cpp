@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ TEST_F(CommandProcessorTest, ExistingTargetIsKeptWhenTheProgramFailsAndReplacedW
 
     const TCommandResult failed = RunCommandLine(program + " 4 > " + Quoted(out));
     EXPECT_EQ(failed.exitStatus, 4);
-    EXPECT_EQ(failed.errorOutput, "status 4\n");
+    EXPECT_EQ(failed.errorOutput, "status 4");
     EXPECT_EQ(ReadFile(out), "old");
     EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"bin", "out.pnm"}));
 
@@ -62,6 +63,37 @@ TEST_F(CommandProcessorTest, ExistingTargetIsKeptWhenTheProgramFailsAndReplacedW
     EXPECT_EQ(succeeded.exitStatus, 0);
     EXPECT_EQ(ReadFile(out), "new\n");
     EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"bin", "out.pnm"}));
+}
+
+struct TEndedCase {
+    std::string what;
+    std::string ending;   // the shell's last command
+    int signal;
+};
+
+// A program that a signal ended has failed: its status stays 128 + the
+// signal, the signal is told apart from an exit with the same status, and its
+// output does not replace the target.
+TEST_F(CommandProcessorTest, AProgramEndedByASignalIsAFailureThatNamesTheSignal)
+{
+    const fs::path out = Dir() / "out.pnm";
+    const std::vector<TEndedCase> cases = {
+        {"killed by SIGKILL", "kill -9 $$", SIGKILL},
+        {"ended by SIGTERM", "kill -TERM $$", SIGTERM},
+        {"an exit with status 137 of its own", "exit 137", 0},
+    };
+    for (const TEndedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(out, "old");
+        const TCommandResult result =
+            RunCommandLine("sh -c \"echo new; echo ending >&2; " + c.ending + "\" > " + Quoted(out));
+        EXPECT_EQ(result.exitStatus, c.signal != 0 ? 128 + c.signal : 137);
+        EXPECT_EQ(result.signal, c.signal);
+        EXPECT_EQ(result.errorOutput, "ending");
+        EXPECT_FALSE(result.outputFailure.has_value());
+        EXPECT_EQ(ReadFile(out), "old");
+        EXPECT_EQ(FolderEntries(Dir()), std::vector<std::string>{"out.pnm"});
+    }
 }
 
 TEST_F(CommandProcessorTest, ReplacedFileKeepsItsPermissionsAndANewOneFollowsTheMask)

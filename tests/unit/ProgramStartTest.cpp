@@ -63,12 +63,19 @@ TEST_F(ProgramStartTest, SyncReportsExitStatusAndErrorOutput)
     const TExecResult failed = DosExecPgm(TExecFlag::Sync, Block(failing, ""), failing);
     EXPECT_EQ(failed.returnCode, 0);
     EXPECT_EQ(failed.exitStatus, 3);
-    EXPECT_EQ(failed.errorOutput, "oops\n");
+    EXPECT_EQ(failed.errorOutput, "oops");
 
     const std::string killed = Script("killed", "kill -TERM $$\n");
     const TExecResult signalled = DosExecPgm(TExecFlag::Sync, Block(killed, ""), killed);
     EXPECT_EQ(signalled.returnCode, 0);
     EXPECT_EQ(signalled.exitStatus, 128 + SIGTERM);
+    EXPECT_EQ(signalled.signal, SIGTERM);
+    EXPECT_EQ(failed.signal, 0);
+
+    const std::string exiting = Script("exits-like-killed", "exit 143\n");
+    const TExecResult exited = DosExecPgm(TExecFlag::Sync, Block(exiting, ""), exiting);
+    EXPECT_EQ(exited.exitStatus, 128 + SIGTERM);
+    EXPECT_EQ(exited.signal, 0);
 }
 
 TEST_F(ProgramStartTest, ChattyErrorOutputNeverBlocksAndIsCutAt8KiB)
@@ -88,14 +95,15 @@ TEST_F(ProgramStartTest, ErrorOutputKeepsItsLastLinesFromALineStart)
     const TExecResult result = DosExecPgm(TExecFlag::Sync, Block(chatty, ""), chatty);
     EXPECT_EQ(result.exitStatus, 1);
     const std::string& kept = result.errorOutput;
-    const auto keptLines = static_cast<std::size_t>(std::count(kept.begin(), kept.end(), '\n'));
+    // The kept end stops at the last byte of the last line, after which no line end is counted.
+    const auto keptLines = static_cast<std::size_t>(std::count(kept.begin(), kept.end(), '\n')) + 1;
     EXPECT_LE(kept.size(), kErrorOutputKept);
     EXPECT_GT(keptLines, 20u);
     EXPECT_EQ(result.errorLinesLeftOut + keptLines, 400u);
     char firstKept[16];
     std::snprintf(firstKept, sizeof firstKept, "line %03zu ", 400 - keptLines + 1);
     EXPECT_EQ(kept.rfind(firstKept, 0), 0u) << kept.substr(0, 20);
-    EXPECT_EQ(kept.substr(kept.size() - 110), "line 400 " + std::string(100, '0') + "\n");
+    EXPECT_EQ(kept.substr(kept.size() - 109), "line 400 " + std::string(100, '0'));
 }
 
 // True while the process runs: a process that has ended but is not yet
@@ -135,7 +143,7 @@ TEST_F(ProgramStartTest, TheWaitEndsWhenTheProgramEndsThoughItsOutputIsStillHeld
         const TExecResult result = DosExecPgm(TExecFlag::Sync, Block(c.programName, c.argumentText), c.programName);
         EXPECT_EQ(result.returnCode, 0);
         EXPECT_EQ(result.exitStatus, 0);
-        EXPECT_EQ(result.errorOutput, "ended\n");
+        EXPECT_EQ(result.errorOutput, "ended");
         const pid_t leftBehind = static_cast<pid_t>(std::stol(ReadFile(Dir() / ("pid " + std::to_string(i + 1)))));
         EXPECT_TRUE(StillRunning(leftBehind));
         ::kill(leftBehind, SIGKILL);

@@ -318,15 +318,45 @@ TEST(DirectoryToEnter, DropsTheClosingSlashExceptForTheRoot)
     }
 }
 
+TFailedRun ScanimageRun(const std::string& errorOutput, std::size_t linesLeftOut = 0)
+{
+    return {"scanimage", 1, 0, errorOutput, linesLeftOut};
+}
+
 TEST(MessageTexts, SayWhatHappened)
 {
     EXPECT_EQ(ScanCompletedText("/home/ann/scan.pnm"), "Scan completed and saved to file:\r/home/ann/scan.pnm");
-    EXPECT_EQ(RunFailedText("The scan failed", "scanimage", 1,
-                            "scanimage: setting of option --mode failed (Invalid argument)\n"),
+    EXPECT_EQ(RunFailedText("The scan failed",
+                            ScanimageRun("scanimage: setting of option --mode failed (Invalid argument)\n")),
               "The scan failed: scanimage ended with exit status 1.\r"
               "scanimage: setting of option --mode failed (Invalid argument)");
-    EXPECT_EQ(RunFailedText("The preview could not be converted", "nconvert", 139, ""),
+    EXPECT_EQ(RunFailedText("The preview could not be converted", {"nconvert", 139, 0, "", 0}),
               "The preview could not be converted: nconvert ended with exit status 139.");
+}
+
+struct TSignalCase {
+    int exitStatus;
+    int signal;
+    std::string heading;
+};
+
+// A program that a signal ended is named by its signal; one that exited with
+// a status above 128 by itself keeps its status.
+TEST(MessageTexts, AProgramEndedByASignalIsNamedByItsSignal)
+{
+    const std::vector<TSignalCase> cases = {
+        {137, 9, "The scan failed: scanimage was ended by signal 9 (SIGKILL: Killed)."},
+        {139, 11, "The scan failed: scanimage was ended by signal 11 (SIGSEGV: Segmentation fault)."},
+        {143, 15, "The scan failed: scanimage was ended by signal 15 (SIGTERM: Terminated)."},
+        {137, 0, "The scan failed: scanimage ended with exit status 137."},
+    };
+    for (const TSignalCase& c : cases) {
+        SCOPED_TRACE(c.heading);
+        EXPECT_EQ(RunFailedText("The scan failed", {"scanimage", c.exitStatus, c.signal, "scanimage: reading\n", 0}),
+                  c.heading + "\rscanimage: reading");
+    }
+    EXPECT_EQ(RunFailedText("The preview could not be converted", {"nconvert", 134, 6, "", 0}),
+              "The preview could not be converted: nconvert was ended by signal 6 (SIGABRT: Aborted).");
 }
 
 // The lines "line <first>" to "line <last>", each with its ending.
@@ -346,6 +376,14 @@ std::string ShownLines(int first, int last)
     return text;
 }
 
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 struct TErrorLinesCase {
     std::string what;
     std::string errorOutput;
@@ -355,8 +393,8 @@ struct TErrorLinesCase {
 
 TEST(MessageTexts, AFailureShowsTheLastTwentyLinesOfErrorOutput)
 {
-    const std::string longLine = "scanimage: " + std::string(8000, 'x');
-    const std::string umlauts = std::string(119, 'a') + "\xC3\xA4\xC3\xB6";   // the cut falls inside the first
+    const std::string longLine = "scanimage: " + std::string(8000, 'x') + " (Invalid argument)";
+    const std::string umlauts = "\xC3\xA4\xC3\xB6" + std::string(119, 'a');   // the cut falls inside the second
     const std::vector<TErrorLinesCase> cases = {
         {"no error output", "", 0, ""},
         {"20 lines", NumberedLines(1, 20), 0, ShownLines(1, 20)},
@@ -367,12 +405,21 @@ TEST(MessageTexts, AFailureShowsTheLastTwentyLinesOfErrorOutput)
         {"lines ended by CR LF", NumberedLines(1, 3, "\r\n"), 0, ShownLines(1, 3)},
         {"lines ended by a lone CR, as progress output is", NumberedLines(1, 30, "\r"), 0,
          "\r(10 earlier lines are not shown.)" + ShownLines(11, 30)},
-        {"a very long line", longLine + "\n", 0, "\r" + longLine.substr(0, 120) + "..."},
-        {"a long line cut between characters", umlauts, 0, "\r" + std::string(119, 'a') + "..."},
+        {"an empty line between two lines", "line 1\n\nline 2\n", 0, "\rline 1\r\rline 2"},
+        {"empty lines after the last line, some of blanks and tabs",
+         NumberedLines(1, 19) + Repeated("\n \t \r\n\r", 30), 0, ShownLines(1, 19)},
+        {"more empty lines after the last line than are shown", "line 1\r" + Repeated(" \n", 40), 0,
+         ShownLines(1, 1)},
+        {"a very long line, cut from its front", longLine + "\n", 0, "\r..." + longLine.substr(longLine.size() - 120)},
+        {"a long line cut between characters", umlauts, 0, "\r..." + std::string(119, 'a')},
+        {"a line of exactly the width", std::string(120, 'w'), 0, "\r" + std::string(120, 'w')},
+        {"control characters", "scanimage: \x1B[31mjammed\x7F\tagain\n", 0,
+         "\rscanimage: \xEF\xBF\xBD[31mjammed\xEF\xBF\xBD again"},
+        {"a right-to-left override", "scanimage: \xE2\x80\xAE" "deppaj\n", 0, "\rscanimage: \xEF\xBF\xBD" "deppaj"},
     };
     for (const TErrorLinesCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(RunFailedText("The scan failed", "scanimage", 1, c.errorOutput, c.linesLeftOut),
+        EXPECT_EQ(RunFailedText("The scan failed", ScanimageRun(c.errorOutput, c.linesLeftOut)),
                   "The scan failed: scanimage ended with exit status 1." + c.expectedAfterHeading);
     }
 }

@@ -128,7 +128,7 @@ TEST_F(ExecProgramTest, ProgramThatFailsAfterStartingShowsNoBoxAndTellsTheCaller
     const TExecOutcome outcome = EXECPROGRAM(program, "", 'S');
     EXPECT_TRUE(outcome.started);
     EXPECT_EQ(outcome.exitStatus, 3);
-    EXPECT_EQ(outcome.errorOutput, "oops\n");
+    EXPECT_EQ(outcome.errorOutput, "oops");
     EXPECT_EQ(answer.Count(), 0);
 }
 
@@ -193,7 +193,7 @@ TEST_F(ExecProgramTest, TheCallerLearnsWhatFailed)
     EXPECT_EQ(failed.exitStatus, 2);
     EXPECT_FALSE(failed.outputFailure.has_value());
     EXPECT_GT(failed.errorLinesLeftOut, 0u);
-    EXPECT_EQ(failed.errorOutput.substr(failed.errorOutput.size() - 5), "5000\n");
+    EXPECT_EQ(failed.errorOutput.substr(failed.errorOutput.size() - 5), "\n5000");
     EXPECT_EQ(failed.errorOutput.rfind(std::to_string(failed.errorLinesLeftOut + 1) + "\n", 0), 0u);
     EXPECT_EQ(answer.Count(), 0);
 }

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -684,6 +685,124 @@ TEST_F(ScanCommandsTest, ALongErrorOutputShowsItsLastLinesInABoxThatFitsTheScree
     EXPECT_EQ(answer.Texts().value(0).toStdString(), expected);
     EXPECT_GT(boxHeight, 0);
     EXPECT_LE(boxHeight, screenHeight);
+}
+
+struct TReasonCase {
+    std::string what;
+    std::string before;      // the fake scanimage's shell lines
+    std::string errorText;   // its last line of error output
+    std::string expected;    // the box after its heading
+};
+
+std::string ProgressLines(int first, int last)
+{
+    std::string text;
+    for (int i = first; i <= last; ++i)
+        text += "\nProgress: " + std::to_string(i) + "%";
+    return text;
+}
+
+// The box always shows the last line that scanimage wrote, whatever came
+// before or after it: progress lines ended by a lone CR, a line longer than
+// what is kept, and more empty lines after it than what is kept.
+TEST_F(ScanCommandsTest, AFailureBoxKeepsTheLastLineOfTheErrorOutput)
+{
+    const std::string loop = "i=1; while [ $i -le 800 ]; do printf 'Progress: %d%%\\r' $i >&2; i=$((i+1)); done";
+    const std::string longReason = std::string(10000, 'x') + " (Device busy)";
+    const std::vector<TReasonCase> cases = {
+        {"800 progress lines ended by a lone CR", loop, "scanimage: sane_read: Error during device I/O",
+         "\n(781 earlier lines are not shown.)" + ProgressLines(782, 800)
+             + "\nscanimage: sane_read: Error during device I/O"},
+        {"a last line longer than what is kept, then more empty lines than that",
+         "printf 'scanimage: first\\n' >&2; printf '%s\\n' " + ShellQuoted(longReason)
+             + " >&2; head -c 10000 /dev/zero | tr '\\0' '\\n' >&2",
+         "", "\n(1 earlier line is not shown.)\n..." + longReason.substr(longReason.size() - 120)},
+    };
+    for (const TReasonCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"), {c.before, c.errorText, 1});
+        ModalAnswer answer(ModalAnswer::Accept());
+        Form()->DOSCAN('P');
+
+        EXPECT_EQ(answer.Titles(), QStringList {QStringLiteral("Error")});
+        EXPECT_EQ(answer.Texts().value(0).toStdString(),
+                  "The preview failed: scanimage ended with exit status 1." + c.expected);
+        EXPECT_FALSE(Ran("nconvert"));
+    }
+}
+
+// The characters that would act on the drawing of the box rather than show:
+// controls and bidirectional formatting.
+bool ActsRatherThanShows(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != '\n') || (u >= 0x7F && u <= 0x9F) || u == 0x061C || u == 0x200E || u == 0x200F
+        || (u >= 0x2028 && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// An error line that reverses itself with a right-to-left override, or
+// clears the screen, reaches the box as text with a mark where each control
+// stood.
+TEST_F(ScanCommandsTest, ControlCharactersInTheErrorOutputReachTheBoxAsMarks)
+{
+    const std::string errorText = "scanimage: \xE2\x80\xAE" "gnp.exe\xE2\x81\xA6 \x1B[2J\tjammed\xC2\x85"
+                                  "\xE2\x80\xA8" "done\xE2\x80\x8F\x7F";
+    WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"), {"", errorText, 1});
+    ModalAnswer answer(ModalAnswer::Accept());
+    Form()->DOSCAN('P');
+
+    ASSERT_EQ(answer.Titles(), QStringList {QStringLiteral("Error")});
+    const QString box = answer.Texts().value(0);
+    const QString mark(QChar(0xFFFD));
+    EXPECT_EQ(box, QStringLiteral("The preview failed: scanimage ended with exit status 1.\nscanimage: ") + mark
+                  + QStringLiteral("gnp.exe") + mark + QStringLiteral(" ") + mark + QStringLiteral("[2J jammed") + mark
+                  + mark + QStringLiteral("done") + mark + mark);
+    EXPECT_TRUE(std::none_of(box.begin(), box.end(), ActsRatherThanShows)) << box.toStdString();
+}
+
+// Ended by a signal, scanimage and the converter are named by the signal,
+// and nothing after them runs or is saved.
+struct TSignalCase {
+    std::string what;
+    char kind;
+    std::function<void()> arrange;
+    std::string box;
+};
+
+TEST_F(ScanCommandsTest, AProgramEndedByASignalIsNamedByItsSignal)
+{
+    const std::string output = Output("earlier.pnm");
+    const auto killedScanimage = [&] {
+        WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"), {"printf 'P3\\n'; kill -9 $$", "", 0});
+    };
+    const std::vector<TSignalCase> cases = {
+        {"a preview", 'P', killedScanimage, "The preview failed: scanimage was ended by signal 9 (SIGKILL: Killed)."},
+        {"a scan", 'S', killedScanimage, "The scan failed: scanimage was ended by signal 9 (SIGKILL: Killed)."},
+        {"the converter", 'P',
+         [&] {
+             WriteScript(Dir() + "/nconvert",
+                         RecordLines(Record("nconvert")) + "echo 'nconvert: reading' >&2\nkill -KILL $$\n");
+         },
+         "The preview could not be converted: nconvert was ended by signal 9 (SIGKILL: Killed).\nnconvert: reading"},
+    };
+    for (const TSignalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        WriteFile(output, "earlier scan");
+        c.arrange();
+        ModalAnswer answer(SaveAs(output));
+        Form()->DOSCAN(c.kind);
+
+        ASSERT_TRUE(Ran("scanimage"));
+        ASSERT_FALSE(answer.Titles().isEmpty());
+        EXPECT_EQ(answer.Titles().constLast(), QStringLiteral("Error"));
+        EXPECT_EQ(answer.Texts().constLast().toStdString(), c.box);
+        EXPECT_FALSE(answer.Texts().join("|").contains(QStringLiteral("Scan completed")));
+        EXPECT_EQ(ReadFile(output), "earlier scan");
+        EXPECT_EQ(FolderEntries(Dir() + "/scans"), std::vector<std::string> {"earlier.pnm"});
+        EXPECT_FALSE(Quorix.previewLoaded);
+        EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+    }
 }
 
 struct TRefusalCase {

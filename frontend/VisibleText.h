@@ -1,0 +1,26 @@
+#ifndef QUORIX_FRONTEND_VISIBLETEXT_H
+#define QUORIX_FRONTEND_VISIBLETEXT_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text from an outside program made to be shown as text: a box draws it as
+// it stands, and nothing in it acts on the drawing.
+
+// The text as well-formed UTF-8 in which every character that would act
+// rather than show is U+FFFD, the replacement character, so that a reader
+// still sees that something stood there: C0 controls, DEL, C1 controls
+// (U+0080-U+009F), the line and paragraph separators U+2028 and U+2029, and
+// the bidirectional controls U+061C, U+200E, U+200F, U+202A-U+202E and
+// U+2066-U+2069, which would reorder what follows them so that an error could
+// read as something else. A tab is a blank. A byte that is no part of a
+// well-formed UTF-8 character is U+FFFD too. CR and LF are no exception:
+// split a text into its lines first.
+std::string VisibleText(std::string_view text);
+
+// The end of a text of well-formed UTF-8 in at most `width` bytes, cut
+// between characters, with "..." in front when something was cut off.
+std::string TextEnd(const std::string& text, std::size_t width);
+
+#endif
