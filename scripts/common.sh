@@ -56,9 +56,10 @@ QUORIX_CLANG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 # -fno-sanitize-recover=all) with exit status 86, which no program of the
 # tests uses. Leaks are looked for too: a leak in Quorix's own code fails like
 # any other report; what Qt and the system libraries keep until the end is
-# suppressed in tests/sanitizers/, each line with its reason.
+# suppressed in tests/sanitizers/, each line with its reason (or in the copy
+# of that folder given).
 quorix_sanitizer_options() {
-    local suppressions="$QUORIX_ROOT/tests/sanitizers"
+    local suppressions="${1:-$QUORIX_ROOT/tests/sanitizers}"
     export ASAN_OPTIONS="halt_on_error=1:exitcode=86:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86:suppressions=$suppressions/ubsan.supp"
     export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
@@ -76,13 +77,27 @@ quorix_build_sanitized() {
 # folder and fails when one appears there (tests/support/ChildSanitizerReports);
 # whatever is still found there after the run (a report of a program that
 # outlived its test) fails the run too.
+# Some tests run programs as another user (OrdinaryUser), who must read the
+# suppressions and write a report, while the checkout may lie in a folder
+# that only its owner may enter (root's home, a folder made by mktemp -d).
+# So both live in a folder of this run under the temporary folder: others
+# may pass through it but not list it, the suppressions are a copy that
+# everyone may read, and the report folders are made inside it. It is
+# removed at the end, once every report in it has been shown.
 quorix_test_sanitized() {
-    local reports="$QUORIX_SANITIZE_BUILD/sanitizer-reports"
-    rm -rf "$reports"
-    mkdir -p "$reports"
+    local run
+    run="$(mktemp -d "${TMPDIR:-/tmp}/quorix-sanitized-XXXXXX")"
+    # Expanded now: the local name is gone by the time the script ends.
+    # shellcheck disable=SC2064
+    trap "rm -rf $(printf '%q' "$run")" EXIT
+    chmod 0711 "$run"
+    local suppressions="$run/suppressions" reports="$run/reports"
+    cp -R "$QUORIX_ROOT/tests/sanitizers" "$suppressions"
+    chmod -R u=rwX,go=rX "$suppressions"
+    mkdir -m 0711 "$reports"
     local status=0
     (
-        quorix_sanitizer_options
+        quorix_sanitizer_options "$suppressions"
         export QUORIX_SANITIZER_REPORTS="$reports"
         export QT_QPA_PLATFORM=offscreen
         cd "$QUORIX_SANITIZE_BUILD"
@@ -94,5 +109,7 @@ quorix_test_sanitized() {
         cat "$report" >&2
         status=1
     done < <(find "$reports" -type f -print0)
+    rm -rf "$run"
+    trap - EXIT
     return "$status"
 }

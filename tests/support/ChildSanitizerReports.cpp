@@ -1,5 +1,6 @@
 #include "ChildSanitizerReports.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -23,6 +24,29 @@ void SendReportsTo(const char* variable, const fs::path& prefix)
     ::setenv(variable, updated.c_str(), 1);
 }
 
+// The name ends in a random part, so that nobody else can know the folder
+// before it exists (the folder above may not be listed by others either).
+fs::path MakeFolder(const fs::path& pattern)
+{
+    std::string name = pattern.string();
+    if (!::mkdtemp(name.data()))
+        throw std::system_error(errno, std::generic_category(), "no folder " + name);
+    return name;
+}
+
+// Root's test processes run some programs as another user (OrdinaryUser),
+// whose reports must land here too: anyone may then add a file, but only root
+// may list the folder or remove what another user put in it.
+void OpenForReportsOfOtherUsers(const fs::path& folder)
+{
+    if (::geteuid() != 0)
+        return;
+    using fs::perms;
+    fs::permissions(folder,
+                    perms::owner_all | perms::group_write | perms::group_exec | perms::others_write |
+                        perms::others_exec | perms::sticky_bit);
+}
+
 }
 
 ChildSanitizerReports::ChildSanitizerReports()
@@ -30,8 +54,8 @@ ChildSanitizerReports::ChildSanitizerReports()
     const char* base = std::getenv("QUORIX_SANITIZER_REPORTS");
     if (!base || base[0] == '\0')
         return;
-    folder_ = fs::path(base) / ("children-of-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
+    folder_ = MakeFolder(fs::path(base) / ("children-of-" + std::to_string(::getpid()) + "-XXXXXX"));
+    OpenForReportsOfOtherUsers(folder_);
     // The variables are read by each child's sanitizer runtime at its start;
     // this process has read its own already and keeps reporting on its standard error.
     SendReportsTo("ASAN_OPTIONS", folder_ / "report");

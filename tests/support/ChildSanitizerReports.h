@@ -8,7 +8,8 @@
 // of every program it starts (the real quorix, the converter stand-in, and
 // what those start in turn) into a folder of its own there, because a child's
 // report would otherwise end only in an exit status that nobody may look at.
-// Outside that build this does nothing.
+// When the test process runs as root, the programs it runs as another user
+// may write their reports there as well. Outside that build this does nothing.
 class ChildSanitizerReports {
 public:
     ChildSanitizerReports();
