@@ -48,10 +48,7 @@ TExecOutcome EXECPROGRAM(ShortString programName, ShortString argumentText, char
     }
     TExecOutcome outcome;
     outcome.started = true;
-    outcome.exitStatus = result.exitStatus;
-    outcome.signal = result.signal;
-    outcome.errorOutput = std::move(result.errorOutput);
-    outcome.errorLinesLeftOut = result.errorLinesLeftOut;
     outcome.outputFailure = std::move(result.outputFailure);
+    static_cast<TProgramEnding&>(outcome) = std::move(result);
     return outcome;
 }

@@ -8,12 +8,9 @@
 #include <optional>
 #include <string>
 
-struct TExecOutcome {
-    bool started = false;     // the program (or command processor) was started
-    int exitStatus = 0;       // for 'S': the exit status; 0 for 'A'
-    int signal = 0;           // for 'S': the signal that ended the program; 0 when it exited
-    std::string errorOutput;  // for 'S': the end of its standard error text
-    std::size_t errorLinesLeftOut = 0;            // for 'S': the lines of standard error before errorOutput
+// The ending is 'S''s only: for 'A' it is all zero.
+struct TExecOutcome : TProgramEnding {
+    bool started = false;                         // the program (or command processor) was started
     std::optional<TOutputFailure> outputFailure;  // for 'S' of "cmd.exe": its redirection failed
 };
 

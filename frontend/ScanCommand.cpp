@@ -183,14 +183,14 @@ std::string ScanCompletedText(const std::string& outputFile)
     return "Scan completed and saved to file:\r" + outputFile;
 }
 
-std::string RunFailedText(const std::string& what, const TFailedRun& run)
+std::string RunFailedText(const std::string& what, const std::string& program, const TProgramEnding& ending)
 {
-    std::string text = what + ": " + run.program;
-    if (run.signal != 0)
-        text += " was ended by signal " + std::to_string(run.signal) + " (" + SignalText(run.signal) + ").";
+    std::string text = what + ": " + program;
+    if (ending.signal != 0)
+        text += " was ended by signal " + std::to_string(ending.signal) + " (" + SignalText(ending.signal) + ").";
     else
-        text += " ended with exit status " + std::to_string(run.exitStatus) + ".";
-    for (const std::string& line : ErrorOutputLines(run.errorOutput, run.errorLinesLeftOut))
+        text += " ended with exit status " + std::to_string(ending.exitStatus) + ".";
+    for (const std::string& line : ErrorOutputLines(ending.errorOutput, ending.errorLinesLeftOut))
         text += "\r" + line;
     return text;
 }

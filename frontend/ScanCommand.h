@@ -80,19 +80,10 @@ std::string WorkDirectoryFailedText(const std::string& workDir, const std::strin
 // The box after a scan without the viewer.
 std::string ScanCompletedText(const std::string& outputFile);
 
-// A waited program that ended with a non-zero status, as its failure box tells of it.
-struct TFailedRun {
-    std::string program;
-    int exitStatus = 0;
-    int signal = 0;                      // the signal that ended it; 0 when it exited
-    std::string errorOutput;             // the end of its error output
-    std::size_t errorLinesLeftOut = 0;   // the lines before errorOutput that were not kept
-};
-
 // The box after a run that ended with a non-zero status: what failed, the
 // program, the signal that ended it (its number, name and description) or
 // else its exit status, and the lines of its error output (ErrorOutputLines).
-std::string RunFailedText(const std::string& what, const TFailedRun& run);
+std::string RunFailedText(const std::string& what, const std::string& program, const TProgramEnding& ending);
 // The box after the output file of a run was refused before anything ran (a
 // link that is not followed, a file that cannot be created, a folder that
 // takes no new file: nothing was scanned) or could not be saved (an earlier

@@ -46,8 +46,7 @@ void ReportFailure(const std::string& text)
 
 void ReportRunFailure(const std::string& what, const std::string& program, const TExecOutcome& outcome)
 {
-    ReportFailure(RunFailedText(what, {program, outcome.exitStatus, outcome.signal, outcome.errorOutput,
-                                       outcome.errorLinesLeftOut}));
+    ReportFailure(RunFailedText(what, program, outcome));
 }
 
 // Shows the first refusal; true when every text may be used.

@@ -95,9 +95,8 @@ TCommandResult Run(const TCommandLine& command)
     const TRunResult run = StartProgram(TExecFlag::Sync, program);
     if (run.returnCode != 0)
         return CannotStart(program.file, run.returnCode);
-    TCommandResult result = Ended(run.exitStatus, run.errorOutput);
-    result.signal = run.signal;
-    result.errorLinesLeftOut = run.errorLinesLeftOut;
+    TCommandResult result;
+    static_cast<TProgramEnding&>(result) = run;
     if (!output)
         return result;
     const bool written = output->FailedAt() == TFileReplacement::TStage::None;

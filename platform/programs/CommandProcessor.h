@@ -1,6 +1,8 @@
 #ifndef QUORIX_PLATFORM_PROGRAMS_COMMANDPROCESSOR_H
 #define QUORIX_PLATFORM_PROGRAMS_COMMANDPROCESSOR_H
 
+#include "programs/ProgramStart.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,11 +26,9 @@ struct TOutputFailure {
     std::string reason;   // the system's error text, or why the link is not followed
 };
 
-struct TCommandResult {
-    int exitStatus = 0;
-    int signal = 0;                      // the signal that ended the program; 0 when it exited
-    std::string errorOutput;             // the end of it, as StartProgram keeps it
-    std::size_t errorLinesLeftOut = 0;
+// The ending is the program's, or the command processor's own when it
+// refused the command line or the output file.
+struct TCommandResult : TProgramEnding {
     std::optional<TOutputFailure> outputFailure;
 };
 

@@ -44,11 +44,8 @@ TExecResult RunCommandProcessorWaited(TExecFlag flag, const std::string& argumen
         return Refused(ENOTSUP);
     TCommandResult run = RunCommandProcessor(argumentText);
     TExecResult result;
-    result.exitStatus = run.exitStatus;
-    result.signal = run.signal;
-    result.errorOutput = std::move(run.errorOutput);
-    result.errorLinesLeftOut = run.errorLinesLeftOut;
     result.outputFailure = std::move(run.outputFailure);
+    static_cast<TProgramEnding&>(result) = std::move(run);
     return result;
 }
 

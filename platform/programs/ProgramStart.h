@@ -8,12 +8,18 @@
 
 enum class TExecFlag { Sync, Async };
 
-struct TRunResult {
-    int returnCode = 0;        // 0: started; otherwise the system's error number (errno) of the failed start
-    int exitStatus = 0;        // Sync only: the program's exit status (128+signal when ended by a signal)
-    int signal = 0;            // Sync only: the signal that ended the program; 0 when it exited
-    std::string errorOutput;   // Sync only: the end of what the program wrote to its standard error (TOutputTail)
-    std::size_t errorLinesLeftOut = 0;   // Sync only: the lines of standard error before errorOutput
+// How a waited program ended, as every layer above hands it on to the box
+// that may report it.
+struct TProgramEnding {
+    int exitStatus = 0;        // the program's exit status (128+signal when ended by a signal)
+    int signal = 0;            // the signal that ended the program; 0 when it exited
+    std::string errorOutput;   // the end of what the program wrote to its standard error (TOutputTail)
+    std::size_t errorLinesLeftOut = 0;   // the lines of standard error before errorOutput
+};
+
+// The ending is Sync's only.
+struct TRunResult : TProgramEnding {
+    int returnCode = 0;   // 0: started; otherwise the system's error number (errno) of the failed start
 };
 
 // How much of a waited program's standard error is kept: its last 8 KiB.

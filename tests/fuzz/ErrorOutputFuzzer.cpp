@@ -175,7 +175,7 @@ bool WouldAct(char32_t c)
 
 void CheckBox(const TOutputTail& tail, const std::string& whole)
 {
-    const std::string text = RunFailedText("The scan failed", {"scanimage", 1, 0, tail.Text(), tail.LinesLeftOut()});
+    const std::string text = RunFailedText("The scan failed", "scanimage", {1, 0, tail.Text(), tail.LinesLeftOut()});
     Require(text.compare(0, kHeading.size(), kHeading) == 0, "the box begins with what failed");
     const std::vector<std::string> lines = BoxLines(text);
     Require(lines.size() <= 1 + 1 + kErrorLinesShown, "the box shows at most the heading, a count and 20 lines");

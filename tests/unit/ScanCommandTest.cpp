@@ -318,19 +318,19 @@ TEST(DirectoryToEnter, DropsTheClosingSlashExceptForTheRoot)
     }
 }
 
-TFailedRun ScanimageRun(const std::string& errorOutput, std::size_t linesLeftOut = 0)
+TProgramEnding ExitedWith1(const std::string& errorOutput, std::size_t linesLeftOut = 0)
 {
-    return {"scanimage", 1, 0, errorOutput, linesLeftOut};
+    return {1, 0, errorOutput, linesLeftOut};
 }
 
 TEST(MessageTexts, SayWhatHappened)
 {
     EXPECT_EQ(ScanCompletedText("/home/ann/scan.pnm"), "Scan completed and saved to file:\r/home/ann/scan.pnm");
-    EXPECT_EQ(RunFailedText("The scan failed",
-                            ScanimageRun("scanimage: setting of option --mode failed (Invalid argument)\n")),
+    EXPECT_EQ(RunFailedText("The scan failed", "scanimage",
+                            ExitedWith1("scanimage: setting of option --mode failed (Invalid argument)\n")),
               "The scan failed: scanimage ended with exit status 1.\r"
               "scanimage: setting of option --mode failed (Invalid argument)");
-    EXPECT_EQ(RunFailedText("The preview could not be converted", {"nconvert", 139, 0, "", 0}),
+    EXPECT_EQ(RunFailedText("The preview could not be converted", "nconvert", {139, 0, "", 0}),
               "The preview could not be converted: nconvert ended with exit status 139.");
 }
 
@@ -352,10 +352,10 @@ TEST(MessageTexts, AProgramEndedByASignalIsNamedByItsSignal)
     };
     for (const TSignalCase& c : cases) {
         SCOPED_TRACE(c.heading);
-        EXPECT_EQ(RunFailedText("The scan failed", {"scanimage", c.exitStatus, c.signal, "scanimage: reading\n", 0}),
+        EXPECT_EQ(RunFailedText("The scan failed", "scanimage", {c.exitStatus, c.signal, "scanimage: reading\n", 0}),
                   c.heading + "\rscanimage: reading");
     }
-    EXPECT_EQ(RunFailedText("The preview could not be converted", {"nconvert", 134, 6, "", 0}),
+    EXPECT_EQ(RunFailedText("The preview could not be converted", "nconvert", {134, 6, "", 0}),
               "The preview could not be converted: nconvert was ended by signal 6 (SIGABRT: Aborted).");
 }
 
@@ -419,7 +419,7 @@ TEST(MessageTexts, AFailureShowsTheLastTwentyLinesOfErrorOutput)
     };
     for (const TErrorLinesCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(RunFailedText("The scan failed", ScanimageRun(c.errorOutput, c.linesLeftOut)),
+        EXPECT_EQ(RunFailedText("The scan failed", "scanimage", ExitedWith1(c.errorOutput, c.linesLeftOut)),
                   "The scan failed: scanimage ended with exit status 1." + c.expectedAfterHeading);
     }
 }
