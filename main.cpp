@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     try {
         RunProgram(application);
     } catch (const Exception& error) {
-        TerminateWithReport(error.what(), error.Address());
+        TerminateWithReport(error.what(), error.Address(), error.Detail());
     } catch (const std::exception& error) {
         TerminateWithReport(error.what(), std::nullopt);
     }

@@ -146,10 +146,10 @@ bool IsSystemDirectory(const std::string& directory)
     return false;
 }
 
-std::optional<std::string> WorkDirectory(const std::string& scanimageDir, bool scanimageDirWritable,
+std::optional<std::string> WorkDirectory(const std::string& scanimageDir, bool scanimageDirUsable,
                                          const char* cacheHome, const char* home)
 {
-    if (scanimageDirWritable)
+    if (scanimageDirUsable)
         return scanimageDir;
     // A relative $XDG_CACHE_HOME is no cache folder at all; it is passed over.
     if (cacheHome && cacheHome[0] == '/')
@@ -168,8 +168,8 @@ std::string DirectoryToEnter(const std::string& directoryPart)
 
 std::string NoWorkDirectoryText()
 {
-    return std::string("There is no folder for the work files: scanimage's folder is not writable, and neither "
-                       "XDG_CACHE_HOME nor HOME is set.\r")
+    return std::string("There is no folder for the work files: scanimage's folder is not a private folder of "
+                       "yours, and neither XDG_CACHE_HOME nor HOME is set.\r")
         + kNothingRun;
 }
 
@@ -200,6 +200,7 @@ std::string OutputFailedText(const std::string& what, const TOutputFailure& fail
     const std::string place = "\r" + failure.file + "\r" + failure.reason;
     switch (failure.stage) {
     case TOutputFailure::TStage::Link:
+    case TOutputFailure::TStage::Owner:
         return what + ": the output file was not written:" + place + "\rNothing was scanned.";
     case TOutputFailure::TStage::Create:
         return what + ": the output file could not be created:" + place + "\rNothing was scanned.";
@@ -208,5 +209,6 @@ std::string OutputFailedText(const std::string& what, const TOutputFailure& fail
             + "\rNothing was scanned.";
     case TOutputFailure::TStage::Write: break;
     }
-    return what + ": the output file could not be saved:" + place + "\rAn earlier file of that name is left unchanged.";
+    const std::string text = what + ": the output file could not be saved:" + place;
+    return failure.fileExisted ? text + "\rAn earlier file of that name is left unchanged." : text;
 }

@@ -62,10 +62,11 @@ TCheckedText WorkFilePath(const std::string& workDir, const std::string& fileNam
 // like): a scanimage installed there is system-wide, whoever may write there.
 bool IsSystemDirectory(const std::string& directory);
 
-// Where the work files live: scanimage's own folder when the user may write
-// there and it is no system folder, otherwise the per-user folder "quorix/" in $XDG_CACHE_HOME (an
-// absolute path) or in ~/.cache. None when neither variable helps.
-std::optional<std::string> WorkDirectory(const std::string& scanimageDir, bool scanimageDirWritable,
+// Where the work files live: scanimage's own folder when it is the user's
+// (the user may write there and no one else may) and no system folder,
+// otherwise the per-user folder "quorix/" in $XDG_CACHE_HOME (an absolute
+// path) or in ~/.cache. None when neither variable helps.
+std::optional<std::string> WorkDirectory(const std::string& scanimageDir, bool scanimageDirUsable,
                                          const char* cacheHome, const char* home);
 
 // The folder to make current for a directory part: without its closing "/",
@@ -85,9 +86,10 @@ std::string ScanCompletedText(const std::string& outputFile);
 // else its exit status, and the lines of its error output (ErrorOutputLines).
 std::string RunFailedText(const std::string& what, const std::string& program, const TProgramEnding& ending);
 // The box after the output file of a run was refused before anything ran (a
-// link that is not followed, a file that cannot be created, a folder that
-// takes no new file: nothing was scanned) or could not be saved (an earlier
-// file stays as it was): what refused, and why.
+// link that is not followed, another user's file that may not be replaced, a
+// file that cannot be created, a folder that takes no new file: nothing was
+// scanned) or could not be saved (an earlier file, when there was one, stays
+// as it was): what refused, and why.
 std::string OutputFailedText(const std::string& what, const TOutputFailure& failure);
 
 #endif

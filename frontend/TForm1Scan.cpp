@@ -9,7 +9,6 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/TOpenDialog.h"
 #include "programs/CommandProcessor.h"
-#include "system/LinkFollowing.h"
 #include "system/PathOps.h"
 
 #include <initializer_list>
@@ -64,8 +63,11 @@ bool AllUsable(std::initializer_list<const TCheckedText*> texts)
 std::optional<std::string> WorkDirectoryFor(const std::string& scanimagePath)
 {
     const std::string scanimageDir = DirectoryPart(scanimagePath);
+    // The converter writes the bitmap by its name: only in a folder where no
+    // one else can put a link at that name is the write sure to land there.
     // Even root keeps its work files out of the system's program folders.
-    const bool ownFolder = DirectoryWritable(scanimageDir) && !IsSystemDirectory(scanimageDir);
+    const bool ownFolder = DirectoryWritable(scanimageDir) && DirectoryPrivateToUser(scanimageDir)
+        && !IsSystemDirectory(scanimageDir);
     const std::string cacheHome = EnvironmentValue("XDG_CACHE_HOME");
     const std::string home = EnvironmentValue("HOME");
     return WorkDirectory(scanimageDir, ownFolder, cacheHome.c_str(), home.c_str());
@@ -114,23 +116,6 @@ void DeleteIfPresent(const std::string& name)
         DeleteFile(name);
 }
 
-// A work file that could not be deleted may be another user's link in a
-// shared folder: neither scanimage's output nor the converter's may be
-// written through it.
-bool NoRefusedLinks(std::initializer_list<const TCheckedText*> workFiles)
-{
-    for (const TCheckedText* file : workFiles) {
-        const TWriteTarget target = WriteTargetOf(file->text);
-        if (target.Refused()) {
-            const TOutputFailure refused {TOutputFailure::TStage::Link, FullPath(file->text),
-                                          LinkRefusalText(file->text, target)};
-            ReportFailure(OutputFailedText("The preview failed", refused));
-            return false;
-        }
-    }
-    return true;
-}
-
 // A conversion that failed is reported as such, rather than by the load of a
 // bitmap that is not there.
 bool ConvertPreview(const std::string& argumentText)
@@ -159,8 +144,6 @@ void Preview(TForm1& form, const std::optional<std::string>& workDir)
         return;
     DeleteIfPresent(pnm.text);
     DeleteIfPresent(bmp.text);
-    if (!NoRefusedLinks({&pnm, &bmp}))
-        return;
     if (!RunScanimage(command.text, *workDir, "The preview failed") || !ConvertPreview(convert.text))
         return;
     form.Image1->Bitmap().LoadFromFile(bmp.text);

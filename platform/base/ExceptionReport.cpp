@@ -25,20 +25,30 @@ std::string AddressText(std::uint32_t address)
     return buffer;
 }
 
-bool AskCriticalError(const std::string& message, std::uint32_t address)
+// The box's own text stays as the class library words it, cut where it cuts
+// it; the detail goes below it, whole.
+void ShowDetail(QMessageBox& box, const std::string& detail)
+{
+    if (detail.empty())
+        return;
+    box.setInformativeText(DisplayText(detail));
+}
+
+bool AskCriticalError(const std::string& message, std::uint32_t address, const std::string& detail)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Critical Error"),
                     DisplayText(CriticalErrorText(message, address)), QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    ShowDetail(box, detail);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
-void Report(const std::string& message, std::optional<std::uint32_t> address)
+void Report(const std::string& message, std::optional<std::uint32_t> address, const std::string& detail)
 {
-    if (AskCriticalError(message, address.value_or(0)))
-        TerminateWithReport(message, address);
+    if (AskCriticalError(message, address.value_or(0), detail))
+        TerminateWithReport(message, address, detail);
 }
 
 }
@@ -56,11 +66,13 @@ std::string TerminationText(const std::string& message, std::optional<std::uint3
     return ShortString(text + "\r\nProgram is terminated.").str();
 }
 
-void TerminateWithReport(const std::string& message, std::optional<std::uint32_t> address)
+void TerminateWithReport(const std::string& message, std::optional<std::uint32_t> address,
+                         const std::string& detail)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Exception occured"),
                     DisplayText(TerminationText(message, address)), QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    ShowDetail(box, detail);
     box.exec();
     ProgramEnd(0);
 }
@@ -71,9 +83,9 @@ bool DispatchEvent(const std::function<void()>& call)
         call();
         return true;
     } catch (const Exception& error) {
-        Report(error.what(), error.Address());
+        Report(error.what(), error.Address(), error.Detail());
     } catch (const std::exception& error) {
-        Report(error.what(), std::nullopt);
+        Report(error.what(), std::nullopt, {});
     }
     return false;
 }

@@ -13,8 +13,10 @@
 bool DispatchEvent(const std::function<void()>& call);
 
 // Shows the "Exception occured" box for an exception that reached the top of
-// the program, then ends it with exit code 0.
-void TerminateWithReport(const std::string& message, std::optional<std::uint32_t> address);
+// the program, then ends it with exit code 0. The detail (Exception::Detail)
+// stands below the box's text.
+void TerminateWithReport(const std::string& message, std::optional<std::uint32_t> address,
+                         const std::string& detail = {});
 
 // The texts of the two boxes, each cut at 255 characters.
 std::string CriticalErrorText(const std::string& message, std::uint32_t address);

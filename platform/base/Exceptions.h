@@ -7,16 +7,21 @@
 #include <string>
 
 // The class library's exception base: a message and, for errors that the
-// library raises itself, the code address at which it arose.
+// library raises itself, the code address at which it arose. The detail,
+// lines parted by carriage returns, says what the message alone cannot (a
+// file and the system's reason); the report boxes show it below their text.
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message, std::optional<std::uint32_t> address = std::nullopt)
-        : std::runtime_error(message), address_(address) {}
+    explicit Exception(const std::string& message, std::optional<std::uint32_t> address = std::nullopt,
+                       std::string detail = {})
+        : std::runtime_error(message), address_(address), detail_(std::move(detail)) {}
 
     std::optional<std::uint32_t> Address() const { return address_; }
+    const std::string& Detail() const { return detail_; }
 
 private:
     std::optional<std::uint32_t> address_;
+    std::string detail_;
 };
 
 // The address a platform routine reports for an error it raises: the code
@@ -38,8 +43,9 @@ public:
 
 class EIniFileError : public Exception {
 public:
-    explicit EIniFileError(const std::string& message, std::optional<std::uint32_t> address = std::nullopt)
-        : Exception(message, address) {}
+    explicit EIniFileError(const std::string& message, std::optional<std::uint32_t> address = std::nullopt,
+                           std::string detail = {})
+        : Exception(message, address, std::move(detail)) {}
 };
 
 // An error in the stored window design: a name that the reader cannot resolve.

@@ -35,7 +35,7 @@ bool TBitmap::Empty() const
 
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
-    const std::optional<std::string> content = ReadRegularFile(fileName, kLargestFile);
+    const std::optional<std::string> content = ReadRegularFile(fileName, kLargestFile).content;
     if (!content)
         throw EFOpenError(QUORIX_RAISE_ADDRESS());
     // Qt's BMP reader takes a file that ends before its pixels do and fills

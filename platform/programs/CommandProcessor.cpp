@@ -63,16 +63,19 @@ TOutputFailure::TStage StageOf(const TFileReplacement& output)
 {
     switch (output.FailedAt()) {
     case TFileReplacement::TStage::Link: return TOutputFailure::TStage::Link;
+    case TFileReplacement::TStage::Owner: return TOutputFailure::TStage::Owner;
     case TFileReplacement::TStage::Folder: return TOutputFailure::TStage::Folder;
     case TFileReplacement::TStage::Create: return TOutputFailure::TStage::Create;
-    default: return TOutputFailure::TStage::Write;
+    case TFileReplacement::TStage::None:
+    case TFileReplacement::TStage::Write: break;
     }
+    return TOutputFailure::TStage::Write;
 }
 
 void AddOutputFailure(TCommandResult& result, const TFileReplacement& output)
 {
     const std::string refused = FullPath(output.FailedPath());
-    result.outputFailure = TOutputFailure{StageOf(output), refused, output.ErrorText()};
+    result.outputFailure = TOutputFailure{StageOf(output), refused, output.ErrorText(), output.TargetExisted()};
     AppendLine(result.errorOutput, refused + ": " + output.ErrorText());
 }
 

@@ -14,16 +14,19 @@ inline constexpr char kCommandProcessorName[] = "cmd.exe";
 inline constexpr char kRunCommandSwitch[] = "/c ";
 
 // The command processor's redirection that failed. Before the program is
-// started: the output file is a link that may not be followed (Link), cannot
-// be created (Create), or its folder does not let the new file be made in it
-// (Folder); the program is then not started. After it: the output could not
-// be written or put in place (Write); the target then stays as it was.
+// started: a link on the way to the output file may not be followed (Link),
+// the file is another user's in a sticky folder and may not be replaced
+// (Owner), it cannot be created (Create), or its folder does not let the new
+// file be made in it (Folder); the program is then not started. After it: the
+// output could not be written or put in place (Write); a file that was there
+// then stays as it was.
 struct TOutputFailure {
-    enum class TStage { Link, Create, Folder, Write };
+    enum class TStage { Link, Owner, Create, Folder, Write };
 
     TStage stage = TStage::Create;
     std::string file;     // what refused, made absolute: the output file, or at Folder its folder
-    std::string reason;   // the system's error text, or why the link is not followed
+    std::string reason;   // the system's error text, or why the link or the file is refused
+    bool fileExisted = false;   // a file stood at the output file's name, and stays as it was
 };
 
 // The ending is the program's, or the command processor's own when it

@@ -1,6 +1,7 @@
 #ifndef QUORIX_PLATFORM_SYSTEM_FILEREPLACEMENT_H
 #define QUORIX_PLATFORM_SYSTEM_FILEREPLACEMENT_H
 
+#include "system/LinkFollowing.h"
 #include "system/TDescriptor.h"
 
 #include <cstddef>
@@ -12,19 +13,25 @@
 // A file replaced whole or not at all. The new content goes into a temporary
 // file beside the target, which takes the target's place only when every
 // write, the flush and the sync to disk succeeded; otherwise the temporary
-// file is removed and the target stays as it was, byte for byte. An existing
-// target keeps its permissions; a new one gets 0666 less the umask.
+// file is removed and the target stays as it was, byte for byte. While it
+// fills, only the user may read the temporary file; before it takes the
+// target's name it gets the mode of the file it replaces, or a new file's
+// 0666 less the umask.
 //
-// A symbolic link at the target is followed as a shell's redirection would
-// follow it, except where the kernel's rule for links in shared folders
-// forbids it (LinkFollowing.h): the new content then replaces the link's
-// target, and the link stays. Qt's QSaveFile is not used for this: it reads
-// the links itself and follows any of them, another user's too.
+// The target's path is resolved once, when the replacement opens, into an
+// open folder and a name (LinkFollowing.h): every symbolic link on the way is
+// followed as a shell's redirection would follow it, except where the
+// kernel's rule for links in shared folders forbids it, and the temporary
+// file is made and renamed relative to that folder, so that a folder or a
+// link put in place afterwards changes nothing. A link at the target stays a
+// link; the new content replaces what it leads to. Qt's QSaveFile is not used
+// for this: it reads the links itself and follows any of them.
 class TFileReplacement {
 public:
     enum class TStage {
         None,
-        Link,     // the target is a link that may not be followed; nothing was written
+        Link,     // a link on the way may not be followed; nothing was written
+        Owner,    // another user's file in a sticky folder, which the user may not replace
         Create,   // the target cannot be written: no folder for it, a folder in its place, no permission
         Folder,   // its folder does not let the new file be made beside it
         Write,    // the content could not be written, synced or put in place
@@ -36,7 +43,7 @@ public:
     TFileReplacement(const TFileReplacement&) = delete;
     TFileReplacement& operator=(const TFileReplacement&) = delete;
 
-    // Creates the temporary file.
+    // Resolves the target and creates the temporary file.
     bool Open();
     // After the first failure nothing more is written, and every later call
     // returns false: the content can no longer be whole.
@@ -47,17 +54,24 @@ public:
     TStage FailedAt() const { return failedAt_; }
     // What refused: the folder (with its closing "/") at Folder, otherwise the target.
     const std::string& FailedPath() const { return failedPath_; }
-    // Why: the system's error text, or why a link is not followed.
+    // Why: the system's error text, or why a link or a file is not ours to follow or replace.
     const std::string& ErrorText() const { return errorText_; }
+    // A file stood at the target when the replacement opened: a failure leaves it as it was.
+    bool TargetExisted() const { return targetExisted_; }
 
 private:
-    bool CreateTemporary(const std::string& folder, std::optional<mode_t> keptMode);
+    bool CheckTarget(const TWriteTarget& target);
+    bool CreateTemporary();
     bool Fail(TStage stage, const std::string& path, std::string text);
     void Discard();
 
     std::string target_;
-    std::string landing_;     // where the content lands: the target, or the end of its links
-    std::string temporary_;   // the new file's name while it is not in place
+    TDescriptor folder_;      // the folder that the target resolved to
+    std::string folderPath_;
+    std::string name_;        // the target's name in that folder
+    bool targetExisted_ = false;
+    std::optional<mode_t> keptMode_;   // the mode of the file that is replaced
+    std::string temporary_;   // the new file's name in the folder while it is not in place
     TDescriptor file_;
     TStage failedAt_ = TStage::None;
     std::string failedPath_;

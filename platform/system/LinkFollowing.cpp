@@ -6,34 +6,21 @@
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The kernel's own limit on links in a row.
+// The kernel's own limit on links met while one path is resolved.
 constexpr int kMostLinks = 40;
 
-std::string FolderOf(const std::string& path)
-{
-    const std::string folder = DirectoryPart(path);
-    return folder.empty() ? "." : folder;
-}
-
-// A relative link is read from the folder that holds it.
-std::string LinkTarget(const std::string& link, const std::string& content)
-{
-    if (!content.empty() && content.front() == '/')
-        return content;
-    return DirectoryPart(link) + content;
-}
-
-std::optional<std::string> ReadLink(const std::string& link)
+std::optional<std::string> ReadLink(const TDescriptor& link)
 {
     std::vector<char> buffer(256);
     for (;;) {
-        const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+        // An empty name reads the link that the descriptor itself holds.
+        const ssize_t length = ::readlinkat(link.Get(), "", buffer.data(), buffer.size());
         if (length < 0)
             return std::nullopt;
         if (static_cast<std::size_t>(length) < buffer.size())
@@ -42,36 +29,160 @@ std::optional<std::string> ReadLink(const std::string& link)
     }
 }
 
-TWriteTarget Lands(const std::string& path)
+std::string WithoutLastFolder(const std::string& folderPath)
+{
+    if (folderPath.size() <= 1)
+        return folderPath;
+    const std::size_t slash = folderPath.rfind('/', folderPath.size() - 2);
+    return folderPath.substr(0, slash + 1);
+}
+
+// Resolves a path as the kernel does, a part at a time, each part opened
+// relative to the folder before it and without following a link, so that
+// every link is judged before it is followed and the folder reached is the
+// folder that was judged.
+class TPathWalk {
+public:
+    explicit TPathWalk(const std::string& path);
+    TWriteTarget Run();
+
+private:
+    void PutInFront(const std::string& path);
+    bool StartAt(bool root);
+    bool EnterParent();
+    bool Follow(const TDescriptor& link, const struct stat& linkInfo, const std::string& name, bool atEnd);
+    TWriteTarget Found(const std::string& name, std::optional<struct stat> existing);
+    TWriteTarget Failed(int error);
+
+    std::string path_;
+    std::vector<std::string> pending_;   // the parts still to resolve, the next one at the back
+    TDescriptor folder_;
+    std::string folderPath_;
+    int links_ = 0;
+    TWriteTarget refused_;
+};
+
+TPathWalk::TPathWalk(const std::string& path) : path_(path) {}
+
+// A path that ends in "/" keeps an empty last part: it names a folder.
+void TPathWalk::PutInFront(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (slash == std::string::npos) {
+            parts.push_back(part);
+            break;
+        }
+        if (!part.empty())
+            parts.push_back(part);
+        start = slash + 1;
+    }
+    pending_.insert(pending_.end(), parts.rbegin(), parts.rend());
+}
+
+bool TPathWalk::StartAt(bool root)
+{
+    folder_.Reset(::open(root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    folderPath_ = root ? "/" : FullPath("");
+    return folder_.Valid() && !folderPath_.empty();
+}
+
+// ".." is never a link: it leads to the folder that holds the one reached,
+// as the kernel takes it.
+bool TPathWalk::EnterParent()
+{
+    TDescriptor parent(::openat(folder_.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.Valid())
+        return false;
+    folder_ = std::move(parent);
+    folderPath_ = WithoutLastFolder(folderPath_);
+    return true;
+}
+
+// The link and the folder that holds it are judged by what was opened, and
+// the link read through the same descriptor: nothing put at its name in
+// between is followed.
+bool TPathWalk::Follow(const TDescriptor& link, const struct stat& linkInfo, const std::string& name, bool atEnd)
+{
+    if (++links_ > kMostLinks) {
+        errno = ELOOP;
+        return false;
+    }
+    struct stat folderInfo {};
+    if (::fstat(folder_.Get(), &folderInfo) != 0)
+        return false;
+    if (!LinkMayBeFollowed({linkInfo.st_uid, folderInfo.st_uid, folderInfo.st_mode}, ::geteuid())) {
+        refused_.refusedLink = folderPath_ + name;
+        refused_.refusedLinkOwner = linkInfo.st_uid;
+        refused_.refusedOnTheWay = !atEnd;
+        return false;
+    }
+    const std::optional<std::string> content = ReadLink(link);
+    if (!content)
+        return false;
+    if (!content->empty() && content->front() == '/' && !StartAt(true))
+        return false;
+    PutInFront(*content);
+    return true;
+}
+
+TWriteTarget TPathWalk::Run()
+{
+    if (path_.empty())
+        return Failed(ENOENT);
+    if (!StartAt(path_.front() == '/'))
+        return Failed(errno);
+    PutInFront(path_);
+    while (!pending_.empty()) {
+        const std::string part = pending_.back();
+        pending_.pop_back();
+        const bool atEnd = pending_.empty();
+        if (part.empty() || part == "." || part == "..") {
+            if (part == ".." && !EnterParent())
+                return Failed(errno);
+            if (atEnd)
+                return Failed(EISDIR);
+            continue;
+        }
+        TDescriptor entry(::openat(folder_.Get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!entry.Valid())
+            return atEnd && errno == ENOENT ? Found(part, std::nullopt) : Failed(errno);
+        struct stat info {};
+        if (::fstat(entry.Get(), &info) != 0)
+            return Failed(errno);
+        if (S_ISLNK(info.st_mode)) {
+            if (!Follow(entry, info, part, atEnd))
+                return refused_.Refused() ? std::move(refused_) : Failed(errno);
+            continue;
+        }
+        if (atEnd)
+            return Found(part, info);
+        if (!S_ISDIR(info.st_mode))
+            return Failed(ENOTDIR);
+        folder_ = std::move(entry);
+        folderPath_ += part + "/";
+    }
+    return Failed(ENOENT);
+}
+
+TWriteTarget TPathWalk::Found(const std::string& name, std::optional<struct stat> existing)
 {
     TWriteTarget target;
-    target.path = path;
+    target.folder = std::move(folder_);
+    target.folderPath = folderPath_;
+    target.name = name;
+    target.existing = existing;
     return target;
 }
 
-TWriteTarget CannotRead(int error)
+TWriteTarget TPathWalk::Failed(int error)
 {
     TWriteTarget target;
     target.error = error;
     return target;
-}
-
-TWriteTarget RefusedAt(const std::string& link, uid_t owner)
-{
-    TWriteTarget target;
-    target.refusedLink = link;
-    target.refusedLinkOwner = owner;
-    return target;
-}
-
-std::string UserName(uid_t user)
-{
-    passwd entry {};
-    passwd* found = nullptr;
-    std::vector<char> buffer(4096);
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return found->pw_name;
-    return "user id " + std::to_string(user);
 }
 
 }
@@ -86,36 +197,28 @@ bool LinkMayBeFollowed(const TLinkPlace& place, uid_t follower)
     return place.folderOwner == place.linkOwner;
 }
 
-// A path that does not exist yet (or whose folder does not) is its own
-// target: what refuses it is the creation that follows.
 TWriteTarget WriteTargetOf(const std::string& path)
 {
-    std::string current = path;
-    for (int links = 0;; ++links) {
-        struct stat entry {};
-        if (::lstat(current.c_str(), &entry) != 0)
-            return errno == ENOENT ? Lands(current) : CannotRead(errno);
-        if (!S_ISLNK(entry.st_mode))
-            return Lands(current);
-        if (links == kMostLinks)
-            return CannotRead(ELOOP);
-        struct stat folder {};
-        if (::stat(FolderOf(current).c_str(), &folder) != 0)
-            return CannotRead(errno);
-        if (!LinkMayBeFollowed({entry.st_uid, folder.st_uid, folder.st_mode}, ::geteuid()))
-            return RefusedAt(current, entry.st_uid);
-        const std::optional<std::string> content = ReadLink(current);
-        if (!content)
-            return CannotRead(errno);
-        current = LinkTarget(current, *content);
-    }
+    return TPathWalk(path).Run();
 }
 
 std::string LinkRefusalText(const std::string& path, const TWriteTarget& target)
 {
     const std::string link = "a symbolic link of another user (" + UserName(target.refusedLinkOwner)
         + ") in a folder that everyone may write to, and such a link is not followed.";
-    if (target.refusedLink == path)
+    if (target.refusedOnTheWay)
+        return "It leads through " + target.refusedLink + ", " + link;
+    if (target.refusedLink == FullPath(path))
         return "It is " + link;
     return "It leads to " + target.refusedLink + ", " + link;
+}
+
+std::string UserName(uid_t user)
+{
+    passwd entry {};
+    passwd* found = nullptr;
+    std::vector<char> buffer(4096);
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return found->pw_name;
+    return "user id " + std::to_string(user);
 }

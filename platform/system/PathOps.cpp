@@ -56,6 +56,15 @@ bool DirectoryWritable(const std::string& directory)
     return ::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) == 0;
 }
 
+bool DirectoryPrivateToUser(const std::string& directory)
+{
+    struct stat info {};
+    if (::stat(directory.empty() ? "." : directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    const bool owned = info.st_uid == ::geteuid() || info.st_uid == 0;
+    return owned && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 std::string CreateDirectories(const std::string& directory)
 {
     if (directory.empty())

@@ -20,6 +20,10 @@ void ChangeDirectory(const std::string& directory);
 void DeleteFile(const std::string& name);
 // True when the user may create files in the directory.
 bool DirectoryWritable(const std::string& directory);
+// True when the directory belongs to the user or to root and neither its
+// group nor others may write to it: no one else can put a file or a link
+// into it. An empty text names the current directory.
+bool DirectoryPrivateToUser(const std::string& directory);
 // Creates the directory and the missing ones above it. Returns the system's
 // reason when it cannot, empty when the directory is there (an empty text
 // names the current directory: nothing is created).

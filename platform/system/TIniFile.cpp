@@ -2,14 +2,18 @@
 
 #include "base/Exceptions.h"
 #include "system/FileReplacement.h"
+#include "system/LinkFollowing.h"
+#include "system/PathOps.h"
 #include "system/RegularFile.h"
+#include "system/SystemError.h"
+#include "system/TDescriptor.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
-#include <QString>
-
+#include <cerrno>
 #include <charconv>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,11 +22,6 @@ using Lines = std::vector<std::string>;
 const char* const kCannotOpen = "Cannot open ini-file.";
 const char* const kWriteError = "Write Error.";
 const std::size_t kNotFound = static_cast<std::size_t>(-1);
-
-QString DiskName(const std::string& fileName)
-{
-    return QFile::decodeName(QByteArray::fromStdString(fileName));
-}
 
 bool IsBlank(const std::string& line)
 {
@@ -149,7 +148,7 @@ std::optional<std::int32_t> ParseInt32(const std::string& text)
 // return at a line's end belongs to the ending, so that files written with
 // CR LF endings read as they always did. Any other carriage return is part
 // of the line.
-Lines SplitLines(const std::string& text)
+Lines SplitAtLineFeeds(const std::string& text)
 {
     Lines lines;
     std::size_t start = 0;
@@ -166,65 +165,102 @@ Lines SplitLines(const std::string& text)
     return lines;
 }
 
-// The inverse of SplitLines for every line it can give: a line that itself
+// The inverse of SplitAtLineFeeds for every line it can give: a line that itself
 // ends in a carriage return ends in CR LF, so that the reader's CR LF rule
 // takes away the ending's carriage return and leaves the line's own.
-QByteArray JoinLines(const Lines& lines)
+std::string JoinLines(const Lines& lines)
 {
-    QByteArray text;
+    std::string text;
     for (const std::string& line : lines) {
-        text.append(line.data(), static_cast<qsizetype>(line.size()));
+        text += line;
         if (!line.empty() && line.back() == '\r')
-            text.append('\r');
-        text.append('\n');
+            text += '\r';
+        text += '\n';
     }
     return text;
+}
+
+// What a box says of a file that cannot be used: its full name, then why.
+std::string Detail(const std::string& path, const std::string& reason)
+{
+    return FullPath(path) + "\r" + reason;
+}
+
+// The settings name the programs that the user runs: settings that another
+// user wrote, or could have written, are not used.
+std::string TrustProblem(const struct stat& file)
+{
+    if (file.st_uid != ::geteuid() && file.st_uid != 0)
+        return "It belongs to another user (" + UserName(file.st_uid)
+            + "), and the settings of another user are not used.";
+    if ((file.st_mode & S_IWOTH) != 0)
+        return "Every user may write to it, and such settings are not used.";
+    return {};
+}
+
+bool Gone(const std::string& name)
+{
+    struct stat info {};
+    return ::stat(name.c_str(), &info) != 0 && errno == ENOENT;
 }
 
 // A folder that cannot hold the file fails at the open, not at the close.
 // A missing file is created to prove that it can be, then removed again: it
 // comes to exist with the first write, so that a run that ends before any
 // write leaves no empty file that a later start would take for its settings.
-bool CanCreate(QFile& file)
+// It is made where the write will make it, by the same rule for links.
+std::string CreationProblem(const std::string& name)
 {
-    if (file.exists())
-        return true;
-    const bool created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    file.close();
-    if (created)
-        file.remove();
-    return created;
+    const TWriteTarget target = WriteTargetOf(name);
+    if (target.Refused())
+        return LinkRefusalText(name, target);
+    if (!target.Resolved())
+        return SystemErrorText(target.error);
+    if (target.existing)
+        return {};
+    const TDescriptor file(::openat(target.folder.Get(), target.name.c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.Valid())
+        return SystemErrorText();
+    ::unlinkat(target.folder.Get(), target.name.c_str(), 0);
+    return {};
 }
 
-// The lines of a file that exists; none when it is no regular file or cannot be read.
-std::optional<Lines> ReadLines(const QString& name)
+TIniFile::TLines ReadLines(const std::string& name)
 {
-    const std::optional<std::string> content = ReadRegularFile(QFile::encodeName(name).toStdString());
-    if (!content)
-        return std::nullopt;
-    return SplitLines(*content);
+    const TFileRead read = ReadRegularFile(name);
+    if (!read.content)
+        return {std::nullopt, Detail(name, read.problem)};
+    if (const std::string problem = TrustProblem(read.info); !problem.empty())
+        return {std::nullopt, Detail(name, problem)};
+    return {SplitAtLineFeeds(*read.content), {}};
 }
 
-std::optional<Lines> LoadLines(const QString& name)
+TIniFile::TLines LoadLines(const std::string& name)
 {
-    QFile file(name);
-    if (!file.exists())
-        return CanCreate(file) ? std::optional<Lines>(Lines{}) : std::nullopt;
-    return ReadLines(name);
+    if (PathExists(name))
+        return ReadLines(name);
+    const std::string problem = CreationProblem(name);
+    if (!problem.empty())
+        return {std::nullopt, Detail(name, problem)};
+    return {Lines {}, {}};
 }
 
-bool SaveLines(const QString& name, const Lines& lines)
+// Why the lines could not be saved, as a box says it; empty when they were.
+std::string SaveLines(const std::string& name, const Lines& lines)
 {
-    TFileReplacement file(QFile::encodeName(name).toStdString());
-    const QByteArray content = JoinLines(lines);
-    return file.Open() && file.Write(content.constData(), static_cast<std::size_t>(content.size())) && file.Commit();
+    TFileReplacement file(name);
+    const std::string content = JoinLines(lines);
+    if (file.Open() && file.Write(content.data(), content.size()) && file.Commit())
+        return {};
+    return Detail(file.FailedPath(), file.ErrorText());
 }
 
-void RemoveIfEmpty(const QString& name)
+void RemoveIfEmpty(const std::string& name)
 {
-    const QFileInfo info(name);
-    if (info.isFile() && info.size() == 0)
-        QFile::remove(name);
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0)
+        ::unlink(name.c_str());
 }
 
 }
@@ -232,19 +268,15 @@ void RemoveIfEmpty(const QString& name)
 TIniFile::TIniFile(const std::string& fileName)
     : fileName_(fileName)
 {
-    std::optional<Lines> lines = LoadLines(DiskName(fileName_));
-    if (!lines)
-        throw EIniFileError(kCannotOpen, QUORIX_RAISE_ADDRESS());
-    lines_ = std::move(*lines);
+    TLines loaded = LoadLines(fileName_);
+    if (!loaded.lines)
+        throw EIniFileError(kCannotOpen, QUORIX_RAISE_ADDRESS(), loaded.problem);
+    lines_ = std::move(*loaded.lines);
 }
 
 TIniFile::~TIniFile()
 {
-    try {
-        RemoveIfEmpty(DiskName(fileName_));
-    } catch (...) {
-        // A file left behind is harmless; an exception out of a destructor is not.
-    }
+    RemoveIfEmpty(fileName_);
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
@@ -264,14 +296,16 @@ std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    if (!Store(section, key, value))
-        throw EIniFileError(kWriteError, QUORIX_RAISE_ADDRESS());
+    const std::string problem = Store(section, key, value);
+    if (!problem.empty())
+        throw EIniFileError(kWriteError, QUORIX_RAISE_ADDRESS(), problem);
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, std::int32_t value)
 {
-    if (!Store(section, key, std::to_string(value)))
-        throw EIniFileError(kWriteError, QUORIX_RAISE_ADDRESS());
+    const std::string problem = Store(section, key, std::to_string(value));
+    if (!problem.empty())
+        throw EIniFileError(kWriteError, QUORIX_RAISE_ADDRESS(), problem);
 }
 
 std::string TIniFile::StorableText(const std::string& text)
@@ -291,28 +325,29 @@ std::optional<std::string> TIniFile::StoredValue(const std::string& section, con
 // The key is set in the file as it is on disk now, so that what another
 // program changed since the open stays; the held content changes only once
 // the file on disk holds it too.
-bool TIniFile::Store(const std::string& section, const std::string& key, const std::string& value)
+std::string TIniFile::Store(const std::string& section, const std::string& key, const std::string& value)
 {
     if (!CanStore(section, key, value))
-        return false;
-    const std::optional<Lines> current = LinesOnDisk();
-    if (!current)
-        return false;
-    Lines updated = WithValue(*current, section, key, value);
-    if (!SaveLines(DiskName(fileName_), updated))
-        return false;
-    lines_ = std::move(updated);
-    return true;
+        return Detail(fileName_, "\"" + key + "\" cannot be stored as written: a line feed, or a key with \"=\" or "
+                                 "beginning with \"[\", \";\" or \"#\", would not read back.");
+    TLines current = LinesOnDisk();
+    if (!current.lines)
+        return current.problem;
+    Lines updated = WithValue(*current.lines, section, key, value);
+    const std::string problem = SaveLines(fileName_, updated);
+    if (problem.empty())
+        lines_ = std::move(updated);
+    return problem;
 }
 
 // A file that is gone is made again from what this object last knew of it,
 // the content read at the open with the writes since, so that no earlier
-// write of the run is lost with it. A file that is there but cannot be read
-// is not replaced: what it holds would be lost.
-std::optional<TIniFile::Lines> TIniFile::LinesOnDisk() const
+// write of the run is lost with it. A file that is there but cannot be read,
+// or that is no longer the user's, is not replaced: what it holds would be
+// lost, or it is not the user's to write.
+TIniFile::TLines TIniFile::LinesOnDisk() const
 {
-    const QString name = DiskName(fileName_);
-    if (!QFileInfo::exists(name))
-        return lines_;
-    return ReadLines(name);
+    if (Gone(fileName_))
+        return {lines_, {}};
+    return ReadLines(fileName_);
 }

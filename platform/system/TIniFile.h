@@ -23,6 +23,11 @@ public:
 
     // A missing file opens and comes to exist with the first write; a file
     // that cannot be opened raises EIniFileError "Cannot open ini-file.".
+    // A file of another user's (root's excepted), or one that every user may
+    // write to, is not used: its settings could name another user's
+    // programs. It counts as a file that cannot be opened, and a write that
+    // finds it so raises "Write Error.". Either error's detail names the file
+    // and the reason.
     explicit TIniFile(const std::string& fileName);
     // Deletes the file when it then holds nothing at all (zero bytes).
     ~TIniFile();
@@ -51,12 +56,17 @@ public:
     // line feed. That is the whole of any text that a read gives back.
     static std::string StorableText(const std::string& text);
 
-private:
     using Lines = std::vector<std::string>;
+    // The file's lines, or why they cannot be had: the file, then the reason.
+    struct TLines {
+        std::optional<Lines> lines;
+        std::string problem;
+    };
 
+private:
     std::optional<std::string> StoredValue(const std::string& section, const std::string& key) const;
-    bool Store(const std::string& section, const std::string& key, const std::string& value);
-    std::optional<Lines> LinesOnDisk() const;
+    std::string Store(const std::string& section, const std::string& key, const std::string& value);
+    TLines LinesOnDisk() const;
 
     std::string fileName_;
     Lines lines_;

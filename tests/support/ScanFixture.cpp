@@ -96,6 +96,9 @@ RealScanner::RealScanner(const std::string& converter)
         fs::create_directory(Path(folder));
         OpenToEveryone(Path(folder));
     }
+    // Work files lie beside scanimage only in a folder that no one else may write to.
+    fs::permissions(Path("bin"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                     | fs::perms::others_read | fs::perms::others_exec);
     WriteSaneTestConfig(Path("sane"));
     fs::create_symlink(kSystemScanimage, Path("bin/scanimage"));
     fs::copy_file(converter, Path("tools/nconvert"));

@@ -51,10 +51,11 @@ std::optional<ProgramRecord> ReadRecord(const std::string& recordFile);
 void WriteSaneTestConfig(const std::string& dir);
 
 // SANE's test device ready to scan in folders of the test's own: the
-// configuration, the real scanimage linked into a writable folder (so that a
-// preview's work files stay the test's own), a copy of the converter that
-// every user may run, and temporary HOME and XDG_CACHE_HOME. SANE_CONFIG_DIR,
-// HOME and XDG_CACHE_HOME point there while the object lives. Every folder is
+// configuration, the real scanimage linked into a folder that only the
+// test's user may write to (so that a preview's work files stay the test's
+// own and lie beside it), a copy of the converter that every user may run,
+// and temporary HOME and XDG_CACHE_HOME. SANE_CONFIG_DIR, HOME and
+// XDG_CACHE_HOME point there while the object lives. Every other folder is
 // open to everyone, so that an OrdinaryUser can scan too.
 class RealScanner {
 public:

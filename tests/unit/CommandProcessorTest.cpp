@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,22 +97,46 @@ TEST_F(CommandProcessorTest, AProgramEndedByASignalIsAFailureThatNamesTheSignal)
     }
 }
 
-TEST_F(CommandProcessorTest, ReplacedFileKeepsItsPermissionsAndANewOneFollowsTheMask)
+struct TModeCase {
+    std::string what;
+    std::optional<mode_t> existingMode;   // none: a new file
+    mode_t mask;
+    mode_t finalMode;
+};
+
+// While the output fills, its temporary file is the user's alone to read;
+// it takes the replaced file's mode, or a new file's 0666 less the umask,
+// only once it is whole.
+TEST_F(CommandProcessorTest, TheOutputIsPrivateWhileItFillsAndThenTakesItsMode)
 {
-    const fs::path existing = Dir() / "existing";
-    WriteFile(existing, "old");
-    ::chmod(existing.c_str(), 0640);
-    const mode_t savedMask = ::umask(022);
-    const int replaced = RunCommandLine("printf x > " + Quoted(existing)).exitStatus;
-    const int created = RunCommandLine("printf x > " + Quoted(Dir() / "new")).exitStatus;
-    ::umask(savedMask);
-    ASSERT_EQ(replaced, 0);
-    ASSERT_EQ(created, 0);
-    struct stat info;
-    ASSERT_EQ(::stat(existing.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-    ASSERT_EQ(::stat((Dir() / "new").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    const std::string program =
+        Script("scan", "stat -c %a \"$(dirname \"$1\")\"/.quorix-* > \"$2\"\nprintf new\n");
+    const std::vector<TModeCase> cases = {
+        {"a replaced file of mode 0640", 0640, 022, 0640},
+        {"a replaced file of mode 0666", 0666, 022, 0666},
+        {"a new file under the umask 022", std::nullopt, 022, 0644},
+        {"a new file under the umask 002", std::nullopt, 002, 0664},
+        {"a new file under the umask 077", std::nullopt, 077, 0600},
+    };
+    for (const TModeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path out = Dir() / "out.pnm";
+        fs::remove(out);
+        if (c.existingMode) {
+            WriteFile(out, "old");
+            ::chmod(out.c_str(), *c.existingMode);
+        }
+        const mode_t savedMask = ::umask(c.mask);
+        const TCommandResult result =
+            RunCommandLine(program + " " + Quoted(out) + " " + Quoted(Dir() / "filling") + " > " + Quoted(out));
+        ::umask(savedMask);
+        ASSERT_EQ(result.exitStatus, 0) << result.errorOutput;
+        EXPECT_EQ(ReadFile(Dir() / "filling"), "600\n");
+        EXPECT_EQ(ReadFile(out), "new");
+        struct stat info {};
+        ASSERT_EQ(::stat(out.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.finalMode);
+    }
 }
 
 TEST_F(CommandProcessorTest, ShellCharactersReachTheProgramAsText)
@@ -347,6 +372,161 @@ TEST_F(CommandProcessorTest, ALinkInASharedFolderIsFollowedOnlyAsTheKernelWouldF
         EXPECT_EQ(result.outputFailure->reason, "It is a symbolic link of another user (nobody) in a folder that "
                                                 "everyone may write to, and such a link is not followed.");
         EXPECT_EQ(ReadFile(victim), "the user's file");
+        EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran")) << "the program ran";
+    }
+}
+
+struct TFolderLinkCase {
+    std::string what;
+    std::string path;           // below the test's folder
+    uid_t sharedOwner;
+    std::string refusedLink;    // below the test's folder; empty: followed
+};
+
+// The links in the folder part of the path are judged as one at its end:
+// another user's folder link in a shared folder would steer the scan into a
+// folder of the user's, here one with a file of the same name.
+TEST_F(CommandProcessorTest, ALinkInTheFolderPartIsFollowedOnlyAsTheKernelWouldFollowIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can hand a link to another user";
+    constexpr uid_t kNobody = 65534;
+    const std::string program = Script("scan", "touch \"$(dirname \"$0\")/ran\"\nprintf new\n");
+    const std::vector<TFolderLinkCase> cases = {
+        {"another user's folder link in a shared folder", "shared/evil/notes.pnm", 0, "shared/evil"},
+        {"the same behind a folder link of the user's own", "own/evil/notes.pnm", 0, "shared/evil"},
+        {"the folder link of the shared folder's owner", "shared/evil/notes.pnm", kNobody, ""},
+        {"the user's own folder link in a shared folder", "shared/mine/notes.pnm", 0, ""},
+    };
+    for (const TFolderLinkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* folder : {"shared", "home", "own"})
+            fs::remove_all(Dir() / folder);
+        fs::remove(Dir() / "bin" / "ran");
+        fs::create_directory(Dir() / "home");
+        WriteFile(Dir() / "home" / "notes.pnm", "the user's notes");
+        fs::create_directory(Dir() / "shared");
+        ASSERT_EQ(::chown((Dir() / "shared").c_str(), c.sharedOwner, c.sharedOwner), 0);
+        ASSERT_EQ(::chmod((Dir() / "shared").c_str(), S_ISVTX | 0777), 0);
+        fs::create_directory_symlink(Dir() / "home", Dir() / "shared" / "evil");
+        ASSERT_EQ(::lchown((Dir() / "shared" / "evil").c_str(), kNobody, kNobody), 0);
+        fs::create_directory_symlink(Dir() / "home", Dir() / "shared" / "mine");
+        fs::create_directory_symlink(Dir() / "shared", Dir() / "own");
+
+        const TCommandResult result = RunCommandLine(program + " > " + Quoted(Dir() / c.path));
+
+        EXPECT_EQ(FolderEntries(Dir() / "home"), std::vector<std::string> {"notes.pnm"});
+        if (c.refusedLink.empty()) {
+            EXPECT_EQ(result.exitStatus, 0) << result.errorOutput;
+            EXPECT_EQ(ReadFile(Dir() / "home" / "notes.pnm"), "new");
+            continue;
+        }
+        EXPECT_EQ(result.exitStatus, 1);
+        ASSERT_TRUE(result.outputFailure.has_value());
+        EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Link);
+        EXPECT_EQ(result.outputFailure->file, (Dir() / c.path).string());
+        EXPECT_EQ(result.outputFailure->reason,
+                  "It leads through " + (Dir() / c.refusedLink).string()
+                      + ", a symbolic link of another user (nobody) in a folder that everyone may write to, and such "
+                        "a link is not followed.");
+        EXPECT_EQ(ReadFile(Dir() / "home" / "notes.pnm"), "the user's notes");
+        EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran")) << "the program ran";
+    }
+}
+
+struct TSwapCase {
+    std::string what;
+    std::string path;       // below the test's folder
+    std::string swap;       // shell lines, in the test's folder, while the program runs
+    std::string landsIn;    // the folder that receives the output
+    std::string untouched;  // a folder that must stay empty
+};
+
+// The folder is resolved once, before the program runs, and the output is
+// made and put in place in that very folder: a link turned elsewhere or a
+// folder moved and put back anew while the scan runs changes nothing.
+TEST_F(CommandProcessorTest, TheFolderThatWasResolvedIsTheFolderThatIsWritten)
+{
+    const std::vector<TSwapCase> cases = {
+        {"a folder link turned elsewhere", "via/out.pnm", "ln -sfn second via", "first", "second"},
+        {"the folder moved away and made anew", "first/out.pnm", "mv first moved && mkdir first", "moved", "first"},
+    };
+    for (const TSwapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* folder : {"first", "second", "moved", "via"})
+            fs::remove_all(Dir() / folder);
+        fs::create_directory(Dir() / "first");
+        fs::create_directory(Dir() / "second");
+        fs::create_directory_symlink("first", Dir() / "via");
+        const std::string program = Script("swap", "cd " + ShellQuoted(Dir().string()) + " && " + c.swap + "\nprintf new\n");
+
+        const TCommandResult result = RunCommandLine(program + " > " + Quoted(Dir() / c.path));
+
+        EXPECT_EQ(result.exitStatus, 0) << result.errorOutput;
+        EXPECT_EQ(ReadFile(Dir() / c.landsIn / "out.pnm"), "new");
+        EXPECT_TRUE(FolderEntries(Dir() / c.untouched).empty());
+    }
+}
+
+struct TStickyOwnerCase {
+    std::string what;
+    uid_t folderOwner;
+    mode_t folderMode;
+    uid_t fileOwner;
+    bool replaced;
+};
+
+// In a sticky folder only a file's owner, the folder's owner or root may
+// replace a file: known before the program runs, rather than found at the
+// rename after the whole scan. Run as an ordinary user, as root may replace
+// any file.
+TEST_F(CommandProcessorTest, AnotherUsersFileInAStickyFolderIsRefusedBeforeAnythingRuns)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can hand files to other users";
+    constexpr uid_t kNobody = 65534;
+    constexpr uid_t kOtherUser = 4242;
+    const std::string program = Script("scan", "touch \"$(dirname \"$0\")/ran\"\nprintf new\n");
+    OpenToEveryone(Dir());
+    OpenToEveryone(Dir() / "bin");
+    const fs::path folder = Dir() / "shared";
+    const fs::path file = folder / "page.pnm";
+    const std::vector<TStickyOwnerCase> cases = {
+        {"another user's file in a sticky folder", 0, S_ISVTX | 0777, kOtherUser, false},
+        {"the user's own file there", 0, S_ISVTX | 0777, kNobody, true},
+        {"another user's file in the user's own sticky folder", kNobody, S_ISVTX | 0777, kOtherUser, true},
+        {"another user's file in a folder that is not sticky", 0, 0777, kOtherUser, true},
+    };
+    for (const TStickyOwnerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::remove(Dir() / "bin" / "ran");
+        fs::create_directory(folder);
+        WriteFile(file, "another user's scan");
+        ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        TCommandResult result;
+        {
+            OrdinaryUser user;
+            ASSERT_TRUE(user.Ok());
+            result = RunCommandLine(program + " > " + Quoted(file));
+        }
+        if (c.replaced) {
+            EXPECT_EQ(result.exitStatus, 0) << result.errorOutput;
+            EXPECT_EQ(ReadFile(file), "new");
+            continue;
+        }
+        EXPECT_EQ(result.exitStatus, 1);
+        ASSERT_TRUE(result.outputFailure.has_value());
+        EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Owner);
+        EXPECT_EQ(result.outputFailure->file, file.string());
+        EXPECT_EQ(result.outputFailure->reason, "It belongs to another user (user id 4242), and in its folder only a "
+                                                "file's owner or the folder's owner may replace a file.");
+        EXPECT_TRUE(result.outputFailure->fileExisted);
+        EXPECT_EQ(ReadFile(file), "another user's scan");
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string> {"page.pnm"});
         EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran")) << "the program ran";
     }
 }

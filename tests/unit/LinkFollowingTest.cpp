@@ -1,6 +1,7 @@
 #include "system/LinkFollowing.h"
 
 #include "TestFiles.h"
+#include "TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +56,13 @@ protected:
 struct TTargetCase {
     std::string what;
     std::string path;
-    std::string lands;   // empty: the chain cannot be read
+    std::string lands;   // empty: the path does not resolve
     int error;
 };
 
-// The user's own links are followed to their end, as a shell's redirection follows them.
+// The user's own links are followed to their end, in the folder part of the
+// path as at its end, as a shell's redirection follows them; the file lands
+// in the folder that the links lead to, named by its real path.
 TEST_F(WriteTargetTest, OwnLinksAreFollowedToTheirEnd)
 {
     fs::create_directory(dir_ / "scans");
@@ -72,27 +75,66 @@ TEST_F(WriteTargetTest, OwnLinksAreFollowedToTheirEnd)
     Link("links/up", "../scans/page.pnm");
     Link("dangling", "scans/new.pnm");
     Link("loop", "loop");
+    Link("folder link", Path("scans"));
+    Link("links/folder up", "../scans/");
     const std::vector<TTargetCase> cases = {
         {"no link", Path("scans/page.pnm"), Path("scans/page.pnm"), 0},
         {"a file not there yet", Path("scans/new.pnm"), Path("scans/new.pnm"), 0},
-        {"a folder not there", Path("missing/new.pnm"), Path("missing/new.pnm"), 0},
         {"an absolute link", Path("absolute"), Path("scans/page.pnm"), 0},
         {"a link to a link", Path("chain"), Path("scans/page.pnm"), 0},
-        {"a relative link, read from its own folder", Path("links/up"), Path("links/../scans/page.pnm"), 0},
+        {"a relative link, read from its own folder", Path("links/up"), Path("scans/page.pnm"), 0},
         {"a link to a file not there yet", Path("dangling"), Path("scans/new.pnm"), 0},
+        {"a link in the folder part", Path("folder link/page.pnm"), Path("scans/page.pnm"), 0},
+        {"a relative folder link with a closing slash", Path("links/folder up/new.pnm"), Path("scans/new.pnm"), 0},
+        {"\"..\" after a folder link leaves the folder it leads to", Path("folder link/../a file"),
+         Path("a file"), 0},
+        {"\".\" and doubled slashes", Path("scans/.//page.pnm"), Path("scans/page.pnm"), 0},
         {"a link to itself", Path("loop"), "", ELOOP},
+        {"a folder not there", Path("missing/new.pnm"), "", ENOENT},
         {"a file where a folder should be", Path("a file/new.pnm"), "", ENOTDIR},
+        {"a path that ends in a slash names a folder", Path("scans/"), "", EISDIR},
+        {"a folder link that ends in a slash", Path("folder link/"), "", EISDIR},
     };
     for (const TTargetCase& c : cases) {
         SCOPED_TRACE(c.what);
         const TWriteTarget target = WriteTargetOf(c.path);
-        EXPECT_EQ(target.path, c.lands);
+        EXPECT_EQ(target.Resolved() ? target.Path() : "", c.lands);
         EXPECT_EQ(target.error, c.error);
         EXPECT_FALSE(target.Refused());
     }
 }
 
-// Another user's link is judged wherever it stands in the chain, and the
+TEST_F(WriteTargetTest, WhatStandsAtTheNameIsReported)
+{
+    fs::create_directory(dir_ / "scans");
+    WriteFile(dir_ / "scans" / "page.pnm", "old");
+    const TWriteTarget file = WriteTargetOf(Path("scans/page.pnm"));
+    ASSERT_TRUE(file.existing.has_value());
+    EXPECT_TRUE(S_ISREG(file.existing->st_mode));
+    const TWriteTarget folder = WriteTargetOf(Path("scans"));
+    ASSERT_TRUE(folder.existing.has_value());
+    EXPECT_TRUE(S_ISDIR(folder.existing->st_mode));
+    EXPECT_FALSE(WriteTargetOf(Path("scans/new.pnm")).existing.has_value());
+}
+
+// A relative path is resolved from the current folder.
+TEST_F(WriteTargetTest, ARelativePathStartsInTheCurrentFolder)
+{
+    fs::create_directory(dir_ / "scans");
+    const CurrentDirectory inScans(dir_ / "scans");
+    const TWriteTarget target = WriteTargetOf("preview.pnm");
+    ASSERT_TRUE(target.Resolved());
+    EXPECT_EQ(target.Path(), Path("scans/preview.pnm"));
+}
+
+struct TRefusedCase {
+    std::string what;
+    std::string path;
+    std::string text;
+};
+
+// Another user's link in a shared folder is judged wherever it stands: at the
+// path's end, in its folder part, and behind a link of the user's own; the
 // refusal names it. Handing a link to another user takes root.
 TEST_F(WriteTargetTest, AnotherUsersLinkInASharedFolderIsRefusedWhereverItStands)
 {
@@ -101,26 +143,34 @@ TEST_F(WriteTargetTest, AnotherUsersLinkInASharedFolderIsRefusedWhereverItStands
     constexpr uid_t kNobody = 65534;
     fs::create_directory(dir_ / "shared");
     ::chmod(Path("shared").c_str(), kShared);
-    WriteFile(dir_ / "mine", "the user's file");
-    Link("shared/scan.pnm", Path("mine"));
-    ASSERT_EQ(::lchown(Path("shared/scan.pnm").c_str(), kNobody, kNobody), 0);
+    fs::create_directory(dir_ / "home");
+    WriteFile(dir_ / "home" / "notes.pnm", "the user's file");
+    Link("shared/scan.pnm", Path("home/notes.pnm"));
+    Link("shared/evil", Path("home"));
+    for (const char* link : {"shared/scan.pnm", "shared/evil"})
+        ASSERT_EQ(::lchown(Path(link).c_str(), kNobody, kNobody), 0);
     Link("own", Path("shared/scan.pnm"));
-
-    const TWriteTarget direct = WriteTargetOf(Path("shared/scan.pnm"));
-    ASSERT_TRUE(direct.Refused());
-    EXPECT_EQ(direct.refusedLink, Path("shared/scan.pnm"));
-    EXPECT_EQ(direct.path, "");
-    EXPECT_EQ(LinkRefusalText(Path("shared/scan.pnm"), direct),
-              "It is a symbolic link of another user (nobody) in a folder that everyone may write to, and such "
-              "a link is not followed.");
-
-    const TWriteTarget chained = WriteTargetOf(Path("own"));
-    ASSERT_TRUE(chained.Refused());
-    EXPECT_EQ(chained.refusedLink, Path("shared/scan.pnm"));
-    EXPECT_EQ(LinkRefusalText(Path("own"), chained),
-              "It leads to " + Path("shared/scan.pnm")
-                  + ", a symbolic link of another user (nobody) in a folder that everyone may write to, and such "
-                    "a link is not followed.");
+    Link("own folder", Path("shared"));
+    const std::string ofNobody =
+        "a symbolic link of another user (nobody) in a folder that everyone may write to, and such a link is not "
+        "followed.";
+    const std::vector<TRefusedCase> cases = {
+        {"at the end", Path("shared/scan.pnm"), "It is " + ofNobody},
+        {"at the end of an own link", Path("own"), "It leads to " + Path("shared/scan.pnm") + ", " + ofNobody},
+        {"in the folder part", Path("shared/evil/notes.pnm"),
+         "It leads through " + Path("shared/evil") + ", " + ofNobody},
+        {"in the folder part, behind an own folder link", Path("own folder/evil/notes.pnm"),
+         "It leads through " + Path("shared/evil") + ", " + ofNobody},
+        {"in the folder part of a new file", Path("shared/evil/new.pnm"),
+         "It leads through " + Path("shared/evil") + ", " + ofNobody},
+    };
+    for (const TRefusedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TWriteTarget target = WriteTargetOf(c.path);
+        ASSERT_TRUE(target.Refused());
+        EXPECT_FALSE(target.Resolved());
+        EXPECT_EQ(LinkRefusalText(c.path, target), c.text);
+    }
 }
 
 }

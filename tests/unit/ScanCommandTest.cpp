@@ -424,17 +424,37 @@ TEST(MessageTexts, AFailureShowsTheLastTwentyLinesOfErrorOutput)
     }
 }
 
+struct TOutputFailureCase {
+    std::string what;
+    TOutputFailure failure;
+    std::string text;
+};
+
 TEST(MessageTexts, AnOutputFailureNamesTheFileAndTheReason)
 {
-    const TOutputFailure missingFolder {TOutputFailure::TStage::Create, "/home/ann/missing/scan.pnm",
-                                        "No such file or directory"};
-    EXPECT_EQ(OutputFailedText("The scan failed", missingFolder),
-              "The scan failed: the output file could not be created:\r/home/ann/missing/scan.pnm\r"
-              "No such file or directory\rNothing was scanned.");
-    EXPECT_EQ(OutputFailedText("The scan failed",
-                               {TOutputFailure::TStage::Write, "/home/ann/scan.pnm", "No space left on device"}),
-              "The scan failed: the output file could not be saved:\r/home/ann/scan.pnm\r"
-              "No space left on device\rAn earlier file of that name is left unchanged.");
+    using TStage = TOutputFailure::TStage;
+    const std::string file = "\r/home/ann/scan.pnm\r";
+    const std::vector<TOutputFailureCase> cases = {
+        {"a missing folder", {TStage::Create, "/home/ann/missing/scan.pnm", "No such file or directory"},
+         "The scan failed: the output file could not be created:\r/home/ann/missing/scan.pnm\r"
+         "No such file or directory\rNothing was scanned."},
+        {"a refused link", {TStage::Link, "/home/ann/scan.pnm", "It is a link."},
+         "The scan failed: the output file was not written:" + file + "It is a link.\rNothing was scanned."},
+        {"another user's file", {TStage::Owner, "/home/ann/scan.pnm", "It belongs to bob."},
+         "The scan failed: the output file was not written:" + file + "It belongs to bob.\rNothing was scanned."},
+        {"a folder that takes no new file", {TStage::Folder, "/home/ann/", "Permission denied"},
+         "The scan failed: a new file cannot be made in the folder of the output file:\r/home/ann/\r"
+         "Permission denied\rNothing was scanned."},
+        {"a full disk over an earlier file", {TStage::Write, "/home/ann/scan.pnm", "No space left on device", true},
+         "The scan failed: the output file could not be saved:" + file
+             + "No space left on device\rAn earlier file of that name is left unchanged."},
+        {"a full disk and a new file", {TStage::Write, "/home/ann/scan.pnm", "No space left on device", false},
+         "The scan failed: the output file could not be saved:" + file + "No space left on device"},
+    };
+    for (const TOutputFailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(OutputFailedText("The scan failed", c.failure), c.text);
+    }
 }
 
 }

@@ -34,7 +34,6 @@
 #include <string>
 #include <vector>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -863,57 +862,6 @@ TEST_F(ScanCommandsTest, ValuesThatCannotBePassedAreRefusedAndNothingRuns)
     }
 }
 
-struct TPlantedLinkCase {
-    std::string what;
-    std::string workFile;
-};
-
-// scanimage in a folder that everyone may write to, as /tmp, and a work file
-// there that another user made a link to a file of the user's: the user
-// cannot delete it, and nothing may be written through it.
-TEST_F(ScanCommandsTest, APreviewIsNotWrittenThroughAnotherUsersLinkAtAWorkFile)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can hand a link to another user and run the preview as an ordinary one";
-    constexpr uid_t kOtherUser = 4242;
-    ASSERT_EQ(::getpwuid(kOtherUser), nullptr) << "the other user must be one without a name";
-    ::chmod(Bin().c_str(), S_ISVTX | 0777);
-    const std::string mine = Dir() + "/mine/keep.pnm";
-    fs::create_directory(Dir() + "/mine");
-    WriteFile(mine, "the user's file");
-    for (const std::string& path : {Dir() + "/mine", mine})
-        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
-    const std::vector<TPlantedLinkCase> cases = {
-        {"scanimage's output", "preview.pnm"},
-        {"the converter's output", "preview.bmp"},
-    };
-    for (const TPlantedLinkCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        Reset();
-        const std::string link = Bin() + c.workFile;
-        fs::create_symlink(mine, link);
-        ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0);
-
-        ModalAnswer answer(ModalAnswer::Accept());
-        {
-            OrdinaryUser user;
-            ASSERT_TRUE(user.Ok());
-            Form()->DOSCAN('P');
-        }
-        EXPECT_EQ(answer.Titles(), QStringList {QStringLiteral("Error")});
-        EXPECT_EQ(answer.Texts().value(0).toStdString(),
-                  "The preview failed: the output file was not written:\n" + link
-                      + "\nIt is a symbolic link of another user (user id 4242) in a folder that everyone may write "
-                        "to, and such a link is not followed.\nNothing was scanned.");
-        EXPECT_FALSE(Ran("scanimage"));
-        EXPECT_FALSE(Ran("nconvert"));
-        EXPECT_EQ(ReadFile(mine), "the user's file");
-        EXPECT_TRUE(fs::is_symlink(link));
-        EXPECT_FALSE(Quorix.previewLoaded);
-        fs::remove(link);
-    }
-}
-
 // Where scanimage's folder may not be written, as /usr/bin for an ordinary
 // user, the work files go to the per-user cache folder, which the run uses as
 // its working folder and the double click later reads from.
@@ -984,6 +932,72 @@ TEST_F(ScanimageInASystemFolderTest, WorkFilesGoToThePerUserCacheFolder)
         EXPECT_TRUE(Quorix.previewLoaded);
         EXPECT_FALSE(fs::exists(SystemBin() + "preview.pnm"));
         EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
+    }
+}
+
+struct TSharedFolderCase {
+    std::string what;
+    mode_t mode;
+    uid_t owner;
+    bool beside;   // the work files lie beside scanimage
+};
+
+// The converter writes the bitmap by its name, so the work files lie beside
+// scanimage only where no one else could put a link at that name: in a folder
+// of the user's (or root's) that neither its group nor others may write to.
+// Elsewhere they go to the cache folder, however writable scanimage's folder
+// is. In the folder that everyone may write to, another user has put links at
+// both names, which lead to a file of the user's: nothing is written through
+// them.
+TEST_F(ScanimageInASystemFolderTest, AFolderThatOthersMayWriteToGetsNoWorkFiles)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can hand a folder and links to other users";
+    constexpr uid_t kNobody = 65534;
+    constexpr uid_t kOtherUser = 4242;
+    const std::string mine = Dir() + "/mine.pnm";
+    const std::vector<TSharedFolderCase> cases = {
+        {"a sticky folder that everyone may write to, as /tmp", S_ISVTX | 0777, 0, false},
+        {"a folder that everyone may write to", 0777, 0, false},
+        {"a folder that its group may write to", 0775, 0, false},
+        {"a folder of another user's", 0755, kNobody, false},
+        {"a folder of the user's that only the user may write to", 0755, 0, true},
+    };
+    for (const TSharedFolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        WriteFile(mine, "the user's file");
+        ASSERT_EQ(::chown(Bin().c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(Bin().c_str(), c.mode), 0);
+        std::vector<std::string> planted;
+        if ((c.mode & S_ISVTX) != 0) {
+            for (const char* name : {"preview.bmp", "preview.pnm"}) {
+                fs::create_symlink(mine, Bin() + name);
+                ASSERT_EQ(::lchown((Bin() + name).c_str(), kOtherUser, kOtherUser), 0);
+                planted.push_back(name);
+            }
+        }
+        const std::string workDir = c.beside ? Bin() : Dir() + "/cache/quorix/";
+
+        ModalAnswer answer(ModalAnswer::Accept());
+        Form()->DOSCAN('P');
+
+        EXPECT_EQ(answer.Count(), 0) << answer.Texts().join(" | ").toStdString();
+        EXPECT_TRUE(Quorix.previewLoaded);
+        EXPECT_EQ(Form()->Image1->Bitmap().Width(), 430);
+        EXPECT_EQ(Quorix.scanimageDir.str(), workDir);
+        const auto scanimage = ReadRecord(Record("scanimage"));
+        ASSERT_TRUE(scanimage);
+        EXPECT_EQ(scanimage->workingDir, WithoutClosingSlash(workDir));
+        EXPECT_EQ(ReadRecord(Record("nconvert"))->arguments, ConvertArguments(workDir + "preview.pnm"));
+        std::vector<std::string> beside = c.beside ? std::vector<std::string> {"preview.bmp", "preview.pnm"} : planted;
+        beside.push_back("scanimage");
+        EXPECT_EQ(FolderEntries(Bin()), beside);
+        EXPECT_EQ(ReadFile(mine), "the user's file");
+        for (const std::string& name : planted)
+            fs::remove(Bin() + name);
+        ::chmod(Bin().c_str(), 0755);
+        ::chown(Bin().c_str(), 0, 0);
     }
 }
 
@@ -1081,8 +1095,8 @@ TEST_F(ScanimageInASystemFolderTest, APreviewWithoutAWorkFolderIsRefused)
     }
     EXPECT_EQ(answer.Titles(), QStringList {QStringLiteral("Warning")});
     EXPECT_EQ(answer.Texts().value(0).toStdString(),
-              "There is no folder for the work files: scanimage's folder is not writable, and neither "
-              "XDG_CACHE_HOME nor HOME is set.\nNothing was run.");
+              "There is no folder for the work files: scanimage's folder is not a private folder of yours, and "
+              "neither XDG_CACHE_HOME nor HOME is set.\nNothing was run.");
     EXPECT_FALSE(Ran("scanimage"));
     EXPECT_FALSE(Quorix.previewLoaded);
 }
