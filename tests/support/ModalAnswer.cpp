@@ -24,10 +24,9 @@ void ModalAnswer::Poll()
         return;
     lastHandled_ = modal;
     titles_ << modal->windowTitle();
-    if (auto* box = qobject_cast<QMessageBox*>(modal))
-        texts_ << box->text();
-    else
-        texts_ << QString();
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    texts_ << (box ? box->text() : QString());
+    details_ << (box ? box->informativeText() : QString());
     QPointer<QWidget> guard(modal);
     action_(modal);
     if (!guard)

@@ -24,6 +24,8 @@ public:
     int Count() const { return titles_.size(); }
     const QStringList& Titles() const { return titles_; }
     const QStringList& Texts() const { return texts_; }
+    // What a message box shows below its text (its informative text).
+    const QStringList& Details() const { return details_; }
 
     // Ready-made actions.
     static Action PressButton(const QString& caption);   // caption as shown, "&" included
@@ -40,6 +42,7 @@ private:
     QPointer<QWidget> lastHandled_;   // a new modal may be built where a finished one was
     QStringList titles_;
     QStringList texts_;
+    QStringList details_;
 };
 
 #endif

@@ -11,27 +11,39 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The text of the EIniFileError that the action raises, after checking that
-// it carries the address at which it arose.
-std::string IniErrorOf(const std::function<void()>& action)
+struct TIniError {
+    std::string message;
+    std::string detail;
+};
+
+// The EIniFileError that the action raises, after checking that it carries
+// the address at which it arose.
+TIniError IniErrorRaisedBy(const std::function<void()>& action)
 {
     try {
         action();
     } catch (const EIniFileError& error) {
         EXPECT_TRUE(error.Address().has_value());
-        return error.what();
+        return {error.what(), error.Detail()};
     }
-    return "(nothing raised)";
+    return {"(nothing raised)", ""};
+}
+
+std::string IniErrorOf(const std::function<void()>& action)
+{
+    return IniErrorRaisedBy(action).message;
 }
 
 class TIniFileTest : public ::testing::Test {
@@ -429,7 +441,9 @@ TEST_F(TIniFileTest, FailedWriteRaisesWriteErrorAndChangesNothing)
     // A regular file where the folder was: no temporary file can be made beside the target.
     ASSERT_TRUE(QDir(folder).removeRecursively());
     WriteFile(folder.toStdString(), "not a folder");
-    EXPECT_EQ(IniErrorOf([&] { ini.WriteString("Quorix", "scanURI", "lost"); }), "Write Error.");
+    const TIniError error = IniErrorRaisedBy([&] { ini.WriteString("Quorix", "scanURI", "lost"); });
+    EXPECT_EQ(error.message, "Write Error.");
+    EXPECT_EQ(error.detail, iniPath + "\rNot a directory");
     EXPECT_EQ(IniErrorOf([&] { ini.WriteInteger("Window", "Left", 1); }), "Write Error.");
     EXPECT_EQ(ReadFile(folder.toStdString()), "not a folder");
     EXPECT_EQ(Entries(), std::vector<std::string>{"start"});
@@ -487,19 +501,107 @@ TEST_F(TIniFileTest, WriteThatCouldNotReadBackIsRefusedAndFileKept)
     }
 }
 
+struct TOpenFailureCase {
+    std::string what;
+    std::string path;
+    std::string reason;
+};
+
+// The report names the file and says why it cannot be opened.
 TEST_F(TIniFileTest, OpenFailsWhenTheNameIsNoFile)
 {
     ASSERT_TRUE(QDir().mkdir(dir_.filePath(QStringLiteral("Quorix.ini"))));
-    const std::string missingFolder = PathOf(QStringLiteral("missing/Quorix.ini"));
     // Opening a pipe for reading would wait for a writer forever.
     const std::string pipe = PathOf(QStringLiteral("pipe.ini"));
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-
-    EXPECT_EQ(IniErrorOf([&] { TIniFile ini(IniPath()); }), "Cannot open ini-file.");
-    EXPECT_EQ(IniErrorOf([&] { TIniFile ini(missingFolder); }), "Cannot open ini-file.");
-    EXPECT_EQ(IniErrorOf([&] { TIniFile ini(pipe); }), "Cannot open ini-file.");
+    const std::vector<TOpenFailureCase> cases = {
+        {"a folder", IniPath(), "Is a directory"},
+        {"a missing folder", PathOf(QStringLiteral("missing/Quorix.ini")), "No such file or directory"},
+        {"a pipe", pipe, "It is not a regular file."},
+    };
+    for (const TOpenFailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TIniError error = IniErrorRaisedBy([&] { TIniFile ini(c.path); });
+        EXPECT_EQ(error.message, "Cannot open ini-file.");
+        EXPECT_EQ(error.detail, c.path + "\r" + c.reason);
+    }
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("missing"))));
     EXPECT_TRUE(QFileInfo(dir_.filePath(QStringLiteral("Quorix.ini"))).isDir());
+}
+
+struct TTrustCase {
+    std::string what;
+    uid_t owner;
+    mode_t mode;
+    bool asOrdinaryUser;
+    std::string reason;   // empty: the file is used
+};
+
+// The settings name the programs that the user runs: a file that another
+// user wrote, or could have written, is not read. The file is judged as it
+// was opened; handing it to another user takes root.
+TEST_F(TIniFileTest, SettingsThatAnotherUserCouldHaveWrittenAreNotRead)
+{
+    constexpr uid_t kNobody = 65534;
+    const uid_t user = ::geteuid();
+    std::vector<TTrustCase> cases = {
+        {"the user's own file", user, 0644, false, ""},
+        {"the user's own file that its group may write", user, 0664, false, ""},
+        {"the user's own file that everyone may write", user, 0666, false,
+         "Every user may write to it, and such settings are not used."},
+    };
+    if (user == 0) {
+        cases.push_back({"another user's file", kNobody, 0644, false,
+                         "It belongs to another user (nobody), and the settings of another user are not used."});
+        cases.push_back({"root's file, read by an ordinary user", 0, 0644, true, ""});
+    }
+    OpenToEveryone(dir_.path().toStdString());
+    for (const TTrustCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(IniPath(), "[Quorix]\nscanimagePath=/home/other/bin/scanimage\n");
+        ASSERT_EQ(::chown(IniPath().c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(IniPath().c_str(), c.mode), 0);
+        std::optional<OrdinaryUser> ordinary;
+        if (c.asOrdinaryUser) {
+            ASSERT_TRUE(ordinary.emplace().Ok());
+        }
+        TIniError error;
+        std::string read;
+        try {
+            const TIniFile ini(IniPath());
+            read = ini.ReadString("Quorix", "scanimagePath", "");
+        } catch (const EIniFileError& raised) {
+            error = {raised.what(), raised.Detail()};
+        }
+        ordinary.reset();
+        if (c.reason.empty()) {
+            EXPECT_EQ(error.message, "");
+            EXPECT_EQ(read, "/home/other/bin/scanimage");
+            continue;
+        }
+        EXPECT_EQ(error.message, "Cannot open ini-file.");
+        EXPECT_EQ(error.detail, IniPath() + "\r" + c.reason);
+        EXPECT_EQ(read, "");
+    }
+}
+
+// A file that became another user's while it was open is not written: the
+// write fails, names the file and the reason, and the file stays.
+TEST_F(TIniFileTest, AFileThatBecameAnotherUsersIsNotWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can hand a file to another user";
+    const std::string original = "[Quorix]\nscanRes=300\n";
+    WriteFile(IniPath(), original);
+    TIniFile ini(IniPath());
+    ASSERT_EQ(::chown(IniPath().c_str(), 65534, 65534), 0);
+
+    const TIniError error = IniErrorRaisedBy([&] { ini.WriteString("Quorix", "scanRes", "150"); });
+    EXPECT_EQ(error.message, "Write Error.");
+    EXPECT_EQ(error.detail,
+              IniPath() + "\rIt belongs to another user (nobody), and the settings of another user are not used.");
+    EXPECT_EQ(ReadFile(IniPath()), original);
+    EXPECT_EQ(Entries(), std::vector<std::string> {"Quorix.ini"});
 }
 
 // A missing file opens; it comes to exist with the first write, so that a run

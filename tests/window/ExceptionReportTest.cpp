@@ -163,3 +163,23 @@ TEST_F(ExceptionReportTest, CreationErrorAnsweredYesEndsWithTheSecondBoxAndExitC
     EXPECT_EQ(answer.Titles()[1], "Exception occured");
     EXPECT_EQ(endedWith_, 0);
 }
+
+// What the message cannot say (the file and the system's reason) stands
+// below the text of both boxes, whole, while their own texts keep the words
+// and the cut at 255 characters.
+TEST_F(ExceptionReportTest, TheDetailStandsWholeBelowBothBoxes)
+{
+    const std::string longName = "/" + std::string(300, 'd') + "/Quorix.ini";
+    ModalAnswer answer([](QWidget* modal) {
+        ModalAnswer::PressButton(modal->windowTitle() == "Critical Error" ? "&Yes" : "OK")(modal);
+    });
+    EXPECT_FALSE(DispatchEvent(
+        [&] { throw EIniFileError("Write Error.", 0x00401000, longName + "\rNo space left on device"); }));
+
+    ASSERT_EQ(answer.Count(), 2);
+    EXPECT_EQ(answer.Texts()[0], "Write Error. at $00401000 !\nTerminate program ?");
+    EXPECT_EQ(answer.Texts()[1], "Exception occured: Write Error. at $00401000\nProgram is terminated.");
+    for (const QString& detail : answer.Details())
+        EXPECT_EQ(detail.toStdString(), longName + "\nNo space left on device");
+    EXPECT_EQ(endedWith_, 0);
+}

@@ -408,18 +408,31 @@ TEST_F(ScanCommandsTest, ABitmapCutShortIsReportedAsInvalidAndTheImageKeepsItsPi
     EXPECT_EQ(ImageOf(Form()->Image1->Bitmap()), earlier);
 }
 
+struct TFullDiskCase {
+    std::string what;
+    bool toViewer;
+    bool earlierFile;
+};
+
 // A full disk, made by the file-size limit: scanimage's output cannot be
-// written, while scanimage itself runs on and ends with status 0.
+// written, while scanimage itself runs on and ends with status 0. An earlier
+// file is kept and the box says so; of a new file it says nothing of the kind.
 TEST_F(ScanCommandsTest, AnOutputThatCannotBeWrittenKeepsTheEarlierFileAndSaysWhy)
 {
     WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"), {"head -c 100000 /dev/zero", "", 0});
     UseRecordingViewer();
     const std::string output = Output("keep.pnm");
-    WriteFile(output, "the earlier scan");
-
-    for (const bool toViewer : {false, true}) {
-        SCOPED_TRACE(toViewer ? "to the viewer" : "with the completion box");
-        Form()->ViewerCheckBox->SetChecked(toViewer);
+    const std::vector<TFullDiskCase> cases = {
+        {"an earlier file, with the completion box", false, true},
+        {"an earlier file, to the viewer", true, true},
+        {"a new file", false, false},
+    };
+    for (const TFullDiskCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(output);
+        if (c.earlierFile)
+            WriteFile(output, "the earlier scan");
+        Form()->ViewerCheckBox->SetChecked(c.toViewer);
         ModalAnswer answer(SaveAs(output));
         {
             FileSizeLimit limit(16384);
@@ -428,16 +441,17 @@ TEST_F(ScanCommandsTest, AnOutputThatCannotBeWrittenKeepsTheEarlierFileAndSaysWh
         }
         ASSERT_TRUE(Ran("scanimage"));
         EXPECT_EQ(answer.Titles().constLast(), QStringLiteral("Error"));
+        const std::string kept = c.earlierFile ? "\nAn earlier file of that name is left unchanged." : "";
         EXPECT_EQ(answer.Texts().constLast().toStdString(),
-                  "The scan failed: the output file could not be saved:\n" + output
-                      + "\nFile too large\nAn earlier file of that name is left unchanged.");
+                  "The scan failed: the output file could not be saved:\n" + output + "\nFile too large" + kept);
         EXPECT_FALSE(answer.Texts().join("|").contains(QStringLiteral("Scan completed")));
-        EXPECT_EQ(ReadFile(output), "the earlier scan");
+        EXPECT_EQ(ReadFile(output), c.earlierFile ? "the earlier scan" : "(unreadable)");
+        EXPECT_EQ(FolderEntries(Dir() + "/scans"),
+                  c.earlierFile ? std::vector<std::string> {"keep.pnm"} : std::vector<std::string> {});
         EXPECT_EQ(CurrentDir(), WithoutClosingSlash(StartDir()));
     }
     EXPECT_TRUE(viewerWatch_->NoneStarted()) << "a viewer was started";
     EXPECT_FALSE(Ran("viewer"));
-    EXPECT_EQ(FolderEntries(Dir() + "/scans"), std::vector<std::string> {"keep.pnm"});
 }
 
 // Types the text into the dialog's name box and presses Return, as a user
@@ -508,8 +522,16 @@ TEST_F(ScanCommandsTest, AnOutputFileThatCannotBeCreatedStartsNoScan)
     EXPECT_EQ(ReadFile(Output("a file")), "kept");
 }
 
+struct TSharedLinkCase {
+    std::string what;
+    std::string path;   // below the test's folder
+    std::string why;    // the box's reason, below the test's folder where it names a link
+};
+
 // Another user's link in a shared folder, such as /tmp, must not steer the
-// scan into a file of the user's. Handing a link to another user takes root.
+// scan into a file of the user's: not at the file, not in the folder part of
+// its path, and not behind a link of the user's own. Handing a link to
+// another user takes root.
 TEST_F(ScanCommandsTest, AScanIsNotWrittenThroughAnotherUsersLinkInASharedFolder)
 {
     if (::geteuid() != 0)
@@ -519,22 +541,64 @@ TEST_F(ScanCommandsTest, AScanIsNotWrittenThroughAnotherUsersLinkInASharedFolder
     ::chmod(shared.c_str(), S_ISVTX | 0777);
     const std::string mine = Output("mine.pnm");
     WriteFile(mine, "the user's own scan");
-    const std::string link = shared + "/scan.pnm";
-    fs::create_symlink(mine, link);
-    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    fs::create_symlink(mine, shared + "/scan.pnm");
+    fs::create_directory_symlink(Dir() + "/scans", shared + "/evil");
+    for (const char* link : {"/scan.pnm", "/evil"})
+        ASSERT_EQ(::lchown((shared + link).c_str(), 65534, 65534), 0);
+    fs::create_directory_symlink(shared, Dir() + "/own");
+    const std::string ofNobody = "a symbolic link of another user (nobody) in a folder that everyone may write to, "
+                                 "and such a link is not followed.";
+    const std::vector<TSharedLinkCase> cases = {
+        {"a link at the file", "/shared/scan.pnm", "It is " + ofNobody},
+        {"a link in the folder part", "/shared/evil/mine.pnm", "It leads through " + shared + "/evil, " + ofNobody},
+        {"the same behind an own link", "/own/evil/mine.pnm", "It leads through " + shared + "/evil, " + ofNobody},
+    };
+    for (const TSharedLinkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswer answer(SaveAs(Dir() + c.path));
+        Form()->DOSCAN('S');
 
-    ModalAnswer answer(SaveAs(link));
-    Form()->DOSCAN('S');
+        EXPECT_EQ(answer.Titles().constLast(), QStringLiteral("Error"));
+        EXPECT_EQ(answer.Texts().constLast().toStdString(),
+                  "The scan failed: the output file was not written:\n" + Dir() + c.path + "\n" + c.why
+                      + "\nNothing was scanned.");
+        EXPECT_FALSE(Ran("scanimage"));
+        EXPECT_EQ(ReadFile(mine), "the user's own scan");
+        EXPECT_EQ(FolderEntries(Dir() + "/scans"), std::vector<std::string> {"mine.pnm"});
+    }
+    EXPECT_TRUE(fs::is_symlink(shared + "/scan.pnm"));
+    EXPECT_TRUE(fs::is_symlink(shared + "/evil"));
+}
 
+// In a sticky folder only a file's owner or the folder's owner may replace a
+// file; the scan is refused before it runs, rather than after it at the
+// rename. Run as an ordinary user, as root may replace any file.
+TEST_F(ScanCommandsTest, AnotherUsersFileInAStickyFolderIsRefusedBeforeTheScan)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can hand a file to another user";
+    const std::string shared = Dir() + "/shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), S_ISVTX | 0777);
+    const std::string output = shared + "/page.pnm";
+    WriteFile(output, "another user's scan");
+    ::chmod(output.c_str(), 0666);
+    ASSERT_EQ(::chown(output.c_str(), 4242, 4242), 0);
+
+    ModalAnswer answer(SaveAs(output));
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        Form()->DOSCAN('S');
+    }
     EXPECT_EQ(answer.Titles().constLast(), QStringLiteral("Error"));
     EXPECT_EQ(answer.Texts().constLast().toStdString(),
-              "The scan failed: the output file was not written:\n" + link
-                  + "\nIt is a symbolic link of another user (nobody) in a folder that everyone may write to, and "
-                    "such a link is not followed.\nNothing was scanned.");
+              "The scan failed: the output file was not written:\n" + output
+                  + "\nIt belongs to another user (user id 4242), and in its folder only a file's owner or the "
+                    "folder's owner may replace a file.\nNothing was scanned.");
     EXPECT_FALSE(Ran("scanimage"));
-    EXPECT_EQ(ReadFile(mine), "the user's own scan");
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(FolderEntries(Dir() + "/scans"), std::vector<std::string> {"mine.pnm"});
+    EXPECT_EQ(ReadFile(output), "another user's scan");
+    EXPECT_EQ(FolderEntries(shared), std::vector<std::string> {"page.pnm"});
 }
 
 // The file may be written, but not its folder: the scan would go into a new

@@ -17,9 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -268,6 +272,7 @@ TEST(SettingsFileTest, FailedWriteKeepsTheWindowOpenAndTheNextCloseWritesAllNine
     ASSERT_EQ(answer.Texts().size(), 1);
     EXPECT_TRUE(answer.Texts().front().startsWith(QStringLiteral("Write Error. at $")))
         << answer.Texts().front().toStdString();
+    EXPECT_EQ(answer.Details().front().toStdString(), PhysicalPath(iniPath.toStdString()) + "\nIs a directory");
     EXPECT_FALSE(form->Closed());
     EXPECT_TRUE(WidgetOf(*form)->isVisible());
     EXPECT_NE(Quorix.settingsFile, nullptr);
@@ -285,20 +290,55 @@ TEST(SettingsFileTest, FailedWriteKeepsTheWindowOpenAndTheNextCloseWritesAllNine
     EXPECT_EQ(ReadFile(iniPath.toStdString()), NineKeys("", "", "", 0, "300", "", 0, bottom, left));
 }
 
+struct TUnusableSettingsCase {
+    std::string what;
+    std::function<void(const QDir& startDir)> prepare;
+    std::string reason;
+};
+
+// A settings file that cannot be used ends window creation: the report says
+// which file and why below its own text, and no setting is taken from it.
+// Another user's file, or one that everyone may write to, could name another
+// user's programs to run: it is not read. Handing a file to another user
+// takes root.
 TEST(SettingsFileTest, SettingsFileThatCannotBeOpenedEndsWindowCreation)
 {
-    ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
-    QuorixWindow window([](const QDir& startDir) { ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.ini"))); },
-                        QuorixWindow::Handlers::kRecorded);
-    EXPECT_EQ(window.Form(), nullptr);
-    EXPECT_EQ(Lines(answer.Titles()), Lines({QStringLiteral("Critical Error")}));
-    ASSERT_EQ(answer.Texts().size(), 1);
-    EXPECT_TRUE(answer.Texts().front().startsWith(QStringLiteral("Cannot open ini-file. at $")))
-        << answer.Texts().front().toStdString();
-    EXPECT_EQ(window.Calls(), std::vector<std::string>{"FORM1ONCREATE"});
-    EXPECT_EQ(Quorix.settingsFile, nullptr);
-    EXPECT_EQ(Quorix.scanRes.str(), "");
-    EXPECT_FALSE(window.EndedWith().has_value());
+    const auto withFile = [](uid_t owner, mode_t mode) {
+        return [owner, mode](const QDir& startDir) {
+            const std::string path = startDir.filePath(QStringLiteral("Quorix.ini")).toStdString();
+            WriteFile(path, "[Quorix]\nscanimagePath=/home/other/scanimage\nscanRes=150\n");
+            ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+            ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        };
+    };
+    std::vector<TUnusableSettingsCase> cases = {
+        {"a folder", [](const QDir& startDir) { ASSERT_TRUE(startDir.mkdir(QStringLiteral("Quorix.ini"))); },
+         "Is a directory"},
+        {"the user's own file that everyone may write", withFile(::geteuid(), 0666),
+         "Every user may write to it, and such settings are not used."},
+    };
+    if (::geteuid() == 0)
+        cases.push_back({"another user's file", withFile(65534, 0644),
+                         "It belongs to another user (nobody), and the settings of another user are not used."});
+    for (const TUnusableSettingsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
+        QuorixWindow window(c.prepare, QuorixWindow::Handlers::kRecorded);
+        EXPECT_EQ(window.Form(), nullptr);
+        EXPECT_EQ(Lines(answer.Titles()), Lines({QStringLiteral("Critical Error")}));
+        ASSERT_EQ(answer.Texts().size(), 1);
+        EXPECT_TRUE(answer.Texts().front().startsWith(QStringLiteral("Cannot open ini-file. at $")))
+            << answer.Texts().front().toStdString();
+        EXPECT_TRUE(answer.Texts().front().endsWith(QStringLiteral(" !\nTerminate program ?")))
+            << answer.Texts().front().toStdString();
+        EXPECT_EQ(answer.Details().front().toStdString(),
+                  PhysicalPath(window.StartPath(QStringLiteral("Quorix.ini")).toStdString()) + "\n" + c.reason);
+        EXPECT_EQ(window.Calls(), std::vector<std::string>{"FORM1ONCREATE"});
+        EXPECT_EQ(Quorix.settingsFile, nullptr);
+        EXPECT_EQ(Quorix.scanimagePath.str(), "");
+        EXPECT_EQ(Quorix.scanRes.str(), "");
+        EXPECT_FALSE(window.EndedWith().has_value());
+    }
 }
 
 }
