@@ -29,11 +29,11 @@ SingleInstance::SingleInstance(std::function<void()> onRaiseRequest, const std::
     : name_(name)
 {
     const TRuntimeFolder folder = UserRuntimeFolder();
-    folder_ = folder.path;
-    if (!folder.problem.empty()) {
-        RunAlone(folder_, folder.problem);
+    if (folder.path.empty()) {
+        RunAlone(folder.problem);
         return;
     }
+    folder_ = folder.path;
     TakeLock(std::move(onRaiseRequest));
 }
 
@@ -45,7 +45,7 @@ void SingleInstance::TakeLock(std::function<void()> onRaiseRequest)
     const std::string problem = OpenLock(lockPath);
     if (!problem.empty()) {
         lock_.Close();
-        RunAlone(lockPath, problem);
+        RunAlone(lockPath + ": " + problem);
         return;
     }
     if (::flock(lock_.Get(), LOCK_EX | LOCK_NB) != 0) {
@@ -53,7 +53,7 @@ void SingleInstance::TakeLock(std::function<void()> onRaiseRequest)
         const std::string error = SystemErrorText();
         lock_.Close();
         if (!anotherCopyRuns_)
-            RunAlone(lockPath, error);
+            RunAlone(lockPath + ": " + error);
         return;
     }
     raiseRequests_ = std::make_unique<RaiseRequestSocket>(PathInFolder(".socket"), std::move(onRaiseRequest));
@@ -80,9 +80,9 @@ std::string SingleInstance::OpenLock(const std::string& path)
     return {};
 }
 
-void SingleInstance::RunAlone(const std::string& place, const std::string& reason)
+void SingleInstance::RunAlone(const std::string& why)
 {
-    Report("single-copy lock not taken (" + place + ": " + reason + "); running as the only copy");
+    Report("single-copy lock not taken (" + why + "); running as the only copy");
 }
 
 void SingleInstance::Report(const std::string& problem)

@@ -14,12 +14,12 @@ class RaiseRequestSocket;
 // the lock taken and can ask the first one, over the socket, to raise its
 // window. The name is the program file's name in capitals, so copies
 // started from anywhere count as the same program. Both live in the user's
-// runtime folder.
+// runtime folder (UserRuntimeFolder), which only the user can reach.
 //
 // Only a lock that another copy holds counts as another copy running. When
-// the lock cannot be made (no usable folder, something else at its name, a
-// link, another user's file), the reason goes to standard error as one line
-// and this copy runs as the only one.
+// the lock cannot be made (no folder that is the user's alone, something
+// else at its name, a link, another user's file), the reason goes to
+// standard error as one line and this copy runs as the only one.
 class SingleInstance {
 public:
     // onRaiseRequest runs in the first copy when a later one asks.
@@ -42,7 +42,8 @@ public:
 private:
     void TakeLock(std::function<void()> onRaiseRequest);
     std::string OpenLock(const std::string& path);
-    void RunAlone(const std::string& place, const std::string& reason);
+    // why: each place that was tried, as "path: reason".
+    void RunAlone(const std::string& why);
     void Report(const std::string& problem);
     std::string PathInFolder(const char* suffix) const;
 

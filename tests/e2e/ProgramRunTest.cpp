@@ -71,6 +71,12 @@ protected:
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
+    // The lines of the program's output that Quorix itself wrote.
+    static QStringList QuorixLines(QProcess& process)
+    {
+        return QString::fromLocal8Bit(process.readAll()).split(QLatin1Char('\n')).filter(QStringLiteral("quorix: "));
+    }
+
     DesktopSession desktop_;
     QTemporaryDir startDir_;
     QProcess first_;
@@ -118,38 +124,63 @@ TEST_F(ProgramRunTest, SecondCopyEndsWithExitCode1AndTouchesNoSettings)
     EXPECT_EQ(written.ReadInteger("Window", "Bottom", 0), 100);
 }
 
-// Without a runtime folder the lock and the socket live in a folder of the
-// user's own in the temporary folder, and the single-copy rule holds as before.
+// Without a runtime folder of the user's alone the lock and the socket live
+// in a folder of the user's own in the temporary folder, and the single-copy
+// rule holds as before; a runtime folder passed over is not mentioned.
 TEST_F(ProgramRunTest, WithoutARuntimeFolderTheSecondCopyStillEndsWithExitCode1)
 {
-    QTemporaryDir temporary;
-    ASSERT_TRUE(temporary.isValid());
-    QProcessEnvironment environment = desktop_.Environment();
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
-    const QString folder = temporary.filePath(QStringLiteral("quorix-%1").arg(::getuid()));
+    struct Case {
+        const char* what;
+        bool openRuntimeDir;
+    };
+    const std::vector<Case> cases = {
+        {"no XDG_RUNTIME_DIR", false},
+        {"XDG_RUNTIME_DIR at a folder that everyone may write to", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir temporary;
+        ASSERT_TRUE(temporary.isValid());
+        QProcessEnvironment environment = desktop_.Environment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        const QString open = temporary.filePath(QStringLiteral("open"));
+        if (c.openRuntimeDir) {
+            ASSERT_TRUE(QDir().mkdir(open));
+            ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), open);
+        } else {
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        }
+        const QString folder = temporary.filePath(QStringLiteral("quorix-%1").arg(::getuid()));
 
-    ASSERT_TRUE(desktop_.StartQuorix(first_, startDir_.path(), QStringLiteral(QUORIX_BINARY), environment));
-    const QString window = desktop_.WaitForWindow(kMainTitle);
-    ASSERT_FALSE(window.isEmpty());
-    EXPECT_EQ(QFileInfo(folder).permissions(),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
-                  QFileDevice::WriteUser | QFileDevice::ExeUser);
-    const QString socket = folder + QStringLiteral("/QUORIX-%1.socket").arg(::getuid());
-    EXPECT_TRUE(QFileInfo::exists(socket));
-    ASSERT_EQ(desktop_.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"),
-                                                        window})
-                  .exitCode,
-              0);
+        ASSERT_TRUE(desktop_.StartQuorix(first_, startDir_.path(), QStringLiteral(QUORIX_BINARY), environment));
+        const QString window = desktop_.WaitForWindow(kMainTitle);
+        ASSERT_FALSE(window.isEmpty());
+        EXPECT_EQ(QFileInfo(folder).permissions(),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                      QFileDevice::WriteUser | QFileDevice::ExeUser);
+        const QString socket = folder + QStringLiteral("/QUORIX-%1.socket").arg(::getuid());
+        EXPECT_TRUE(QFileInfo::exists(socket));
+        EXPECT_FALSE(QFileInfo::exists(open + QStringLiteral("/QUORIX-%1.socket").arg(::getuid())));
+        EXPECT_FALSE(QFileInfo::exists(open + QStringLiteral("/QUORIX-%1.lock").arg(::getuid())));
+        ASSERT_EQ(
+            desktop_
+                .Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"), window})
+                .exitCode,
+            0);
 
-    ASSERT_TRUE(desktop_.StartQuorix(second_, startDir_.path(), QStringLiteral(QUORIX_BINARY), environment));
-    ASSERT_TRUE(second_.waitForFinished(20000));
-    EXPECT_EQ(second_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second_.exitCode(), 1);
-    EXPECT_FALSE(second_.readAll().contains("single-copy")) << "the lock was made and found taken";
-    EXPECT_TRUE(WaitUntilActive(window));
-    EXPECT_TRUE(CloseAndExpectExitCode0(first_));
-    EXPECT_FALSE(QFileInfo::exists(socket)) << "the socket goes with the copy that listened on it";
+        ASSERT_TRUE(desktop_.StartQuorix(second_, startDir_.path(), QStringLiteral(QUORIX_BINARY), environment));
+        ASSERT_TRUE(second_.waitForFinished(20000));
+        EXPECT_EQ(second_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second_.exitCode(), 1);
+        // Qt warns of the runtime folder on its own; Quorix adds nothing to it.
+        EXPECT_EQ(QuorixLines(second_), QStringList()) << "a copy that reached the first says nothing";
+        EXPECT_EQ(desktop_.WindowsTitled(kMainTitle), QStringList{window});
+        EXPECT_TRUE(WaitUntilActive(window));
+        EXPECT_TRUE(CloseAndExpectExitCode0(first_));
+        EXPECT_EQ(QuorixLines(first_), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(socket)) << "the socket goes with the copy that listened on it";
+    }
 }
 
 // A lock that cannot be made is no copy running: the program says why in one

@@ -137,51 +137,131 @@ void ExpectRunsAloneSaying(const Copy& copy, const std::string& place, const std
     EXPECT_EQ(copy.errorOutput, QCoreApplication::applicationName().toStdString() + ": " + problem + "\n");
 }
 
-TEST(SingleInstanceTest, ASecondCopyOfTheSameUserFindsTheFirstAndAsksItToRaise)
+bool IsSocket(const std::string& path)
 {
-    struct Case {
-        const char* what;
-        std::function<void(Places&)> runtimeDir;
-        bool inRuntimeDir;
-    };
-    const std::vector<Case> cases = {
-        {"XDG_RUNTIME_DIR names a folder", [](Places&) {}, true},
-        {"no XDG_RUNTIME_DIR", [](Places& places) { places.Environment().Unset("XDG_RUNTIME_DIR"); }, false},
-        {"an empty XDG_RUNTIME_DIR", [](Places& places) { places.Environment().Set("XDG_RUNTIME_DIR", ""); },
-         false},
-        {"a relative XDG_RUNTIME_DIR", [](Places& places) { places.Environment().Set("XDG_RUNTIME_DIR", "run"); },
-         false},
-        {"an XDG_RUNTIME_DIR that is missing",
-         [](Places& places) { places.Environment().Set("XDG_RUNTIME_DIR", places.Root() + "/missing"); }, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Places places;
-        c.runtimeDir(places);
-        const std::string folder = c.inRuntimeDir ? places.Runtime() : places.PerUserFolder();
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
 
-        const std::unique_ptr<Copy> first = StartCopy();
-        EXPECT_TRUE(first->instance->IsFirst());
-        EXPECT_EQ(first->instance->Problem(), "");
-        EXPECT_EQ(first->errorOutput, "");
-        EXPECT_TRUE(QFileInfo(QString::fromStdString(places.LockIn(folder))).isFile());
-        struct stat status {};
-        ASSERT_EQ(::lstat(folder.c_str(), &status), 0);
-        if (!c.inRuntimeDir) {
-            EXPECT_EQ(status.st_mode & 07777, 0700u);
-        }
+void MakeLink(const std::string& target, const std::string& link)
+{
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link;
+}
 
-        const std::unique_ptr<Copy> second = StartCopy();
-        EXPECT_FALSE(second->instance->IsFirst());
-        EXPECT_EQ(second->instance->Problem(), "");
-        EXPECT_EQ(second->errorOutput, "");
-        StandardErrorCapture capture;
-        second->instance->AskFirstToRaise();
-        EXPECT_EQ(capture.Text(), "") << "a request that reached the first copy is not mentioned";
-        EXPECT_EQ(second->instance->Problem(), "");
-        EXPECT_TRUE(QTest::qWaitFor([&first] { return first->raiseRequests == 1; }));
-        EXPECT_EQ(second->raiseRequests, 0);
+void SetRuntimeDir(Places& places, const std::string& path)
+{
+    places.Environment().Set("XDG_RUNTIME_DIR", path);
+}
+
+void ChangeMode(const std::string& path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+void GiveToAnotherUser(const std::string& path)
+{
+    ASSERT_EQ(::lchown(path.c_str(), kOtherUser, kOtherUser), 0) << path;
+}
+
+// Where XDG_RUNTIME_DIR leads, the folder "run" stays the one that a case
+// makes usable or not, so that a lock or socket in the wrong place shows by
+// its name there.
+struct RuntimeCase {
+    const char* what;
+    std::function<void(Places&)> runtimeDir;
+    bool inRuntimeDir;
+};
+
+// The first copy takes the lock and listens in the folder that the case
+// leaves usable, and in no other; a second copy finds it there and asks it
+// to raise.
+void ExpectTheCopiesMeetWhereTheCaseSays(const RuntimeCase& c)
+{
+    SCOPED_TRACE(c.what);
+    Places places;
+    const CurrentDirectory here(places.Root());
+    c.runtimeDir(places);
+    const std::string used = c.inRuntimeDir ? places.Runtime() : places.PerUserFolder();
+    const std::string unused = c.inRuntimeDir ? places.PerUserFolder() : places.Runtime();
+
+    const std::unique_ptr<Copy> first = StartCopy();
+    EXPECT_TRUE(first->instance->IsFirst());
+    EXPECT_EQ(first->instance->Problem(), "");
+    EXPECT_EQ(first->errorOutput, "") << "a runtime folder that will not do is passed over without a word";
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(places.LockIn(used))).isFile());
+    EXPECT_TRUE(IsSocket(places.SocketIn(used)));
+    EXPECT_FALSE(Exists(places.LockIn(unused)));
+    EXPECT_FALSE(Exists(places.SocketIn(unused)));
+    struct stat status {};
+    ASSERT_EQ(::lstat(used.c_str(), &status), 0);
+    if (!c.inRuntimeDir) {
+        EXPECT_EQ(status.st_mode & 07777, 0700u);
     }
+
+    const std::unique_ptr<Copy> second = StartCopy();
+    EXPECT_FALSE(second->instance->IsFirst());
+    EXPECT_EQ(second->instance->Problem(), "");
+    EXPECT_EQ(second->errorOutput, "");
+    StandardErrorCapture capture;
+    second->instance->AskFirstToRaise();
+    EXPECT_EQ(capture.Text(), "") << "a request that reached the first copy is not mentioned";
+    EXPECT_EQ(second->instance->Problem(), "");
+    EXPECT_TRUE(QTest::qWaitFor([&first] { return first->raiseRequests == 1; }));
+    EXPECT_EQ(second->raiseRequests, 0);
+}
+
+TEST(SingleInstanceTest, TheLockGoesIntoXdgRuntimeDirOnlyWhenItIsTheUsersAlone)
+{
+    const std::vector<RuntimeCase> cases = {
+        {"the user's private folder", [](Places&) {}, true},
+        {"a link to the user's private folder",
+         [](Places& places) {
+             MakeLink(places.Runtime(), places.Root() + "/link");
+             SetRuntimeDir(places, places.Root() + "/link");
+         },
+         true},
+        {"a folder open to others", [](Places& places) { ChangeMode(places.Runtime(), 0755); }, false},
+        {"a folder that everyone may write to", [](Places& places) { ChangeMode(places.Runtime(), 01777); }, false},
+        {"a folder that others may only pass through", [](Places& places) { ChangeMode(places.Runtime(), 0701); },
+         false},
+        {"a link to a folder that everyone may write to",
+         [](Places& places) {
+             ChangeMode(places.Runtime(), 01777);
+             MakeLink(places.Runtime(), places.Root() + "/link");
+             SetRuntimeDir(places, places.Root() + "/link");
+         },
+         false},
+        {"a file",
+         [](Places& places) {
+             WriteFile(places.Root() + "/file", "");
+             SetRuntimeDir(places, places.Root() + "/file");
+         },
+         false},
+        {"a relative path to the user's private folder", [](Places& places) { SetRuntimeDir(places, "run"); }, false},
+        {"a folder that is missing", [](Places& places) { SetRuntimeDir(places, places.Root() + "/missing"); }, false},
+        {"an empty XDG_RUNTIME_DIR", [](Places& places) { SetRuntimeDir(places, ""); }, false},
+        {"no XDG_RUNTIME_DIR", [](Places& places) { places.Environment().Unset("XDG_RUNTIME_DIR"); }, false},
+    };
+    for (const RuntimeCase& c : cases)
+        ExpectTheCopiesMeetWhereTheCaseSays(c);
+}
+
+TEST(SingleInstanceTest, AnotherUsersFolderAtXdgRuntimeDirIsNotUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    const std::vector<RuntimeCase> cases = {
+        {"another user's private folder", [](Places& places) { GiveToAnotherUser(places.Runtime()); }, false},
+        {"a link to another user's private folder",
+         [](Places& places) {
+             GiveToAnotherUser(places.Runtime());
+             MakeLink(places.Runtime(), places.Root() + "/link");
+             SetRuntimeDir(places, places.Root() + "/link");
+         },
+         false},
+    };
+    for (const RuntimeCase& c : cases)
+        ExpectTheCopiesMeetWhereTheCaseSays(c);
 }
 
 // The second copy finds the lock taken but cannot reach the first one: it
@@ -282,7 +362,10 @@ TEST(SingleInstanceTest, ARuntimeFolderThatTakesNoFileLetsTheCopyRunAlone)
 {
     Places places;
     OpenToEveryone(places.Root());
-    ASSERT_EQ(::chmod(places.Runtime().c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(places.Runtime().c_str(), 0500), 0);
+    // The folder is the ordinary user's own, so it is used, and takes no file.
+    if (::geteuid() == 0)
+        GiveToAnotherUser(places.Runtime());
     OrdinaryUser user;
     ASSERT_TRUE(user.Ok());
 
@@ -346,18 +429,100 @@ TEST(SingleInstanceTest, APerUserFolderThatIsNotPrivateIsNotUsed)
     }
 }
 
+// With no folder that is the user's alone the copy runs alone, and its one
+// line gives the reason for each folder that was tried.
+TEST(SingleInstanceTest, WhenNeitherFolderWillDoTheCopyRunsAloneAndSaysWhyForBoth)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Places&)> plant;
+        std::function<std::string(const Places&)> why;
+    };
+    const std::vector<Case> cases = {
+        {"both open to others",
+         [](Places& places) {
+             ChangeMode(places.Runtime(), 0755);
+             ASSERT_EQ(::mkdir(places.PerUserFolder().c_str(), 0755), 0);
+             ChangeMode(places.PerUserFolder(), 0755);
+         },
+         [](const Places& places) {
+             return places.Runtime() + ": its mode is 0755, open to others; " + places.PerUserFolder() +
+                 ": its mode is 0755, not 0700";
+         }},
+        {"a relative path and a file in the temporary folder",
+         [](Places& places) {
+             SetRuntimeDir(places, "run");
+             WriteFile(places.PerUserFolder(), "");
+         },
+         [](const Places& places) {
+             return "run: it is not a full path; " + places.PerUserFolder() + ": it is not a folder";
+         }},
+        {"a missing folder and no temporary folder",
+         [](Places& places) {
+             SetRuntimeDir(places, places.Root() + "/missing");
+             ASSERT_TRUE(QDir(QString::fromStdString(places.Temporary())).removeRecursively());
+         },
+         [](const Places& places) {
+             return places.Root() + "/missing: No such file or directory; " + places.PerUserFolder() +
+                 ": the temporary folder does not exist";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Places places;
+        const CurrentDirectory here(places.Root());
+        c.plant(places);
+
+        const std::unique_ptr<Copy> copy = StartCopy();
+        EXPECT_TRUE(copy->instance->IsFirst());
+        const std::string line = "single-copy lock not taken (" + c.why(places) + "); running as the only copy";
+        EXPECT_EQ(copy->instance->Problem(), line);
+        EXPECT_EQ(copy->errorOutput, QCoreApplication::applicationName().toStdString() + ": " + line + "\n");
+        for (const std::string& folder : {places.Runtime(), places.PerUserFolder()}) {
+            EXPECT_FALSE(Exists(places.LockIn(folder))) << folder;
+            EXPECT_FALSE(Exists(places.SocketIn(folder))) << folder;
+        }
+
+        const std::unique_ptr<Copy> another = StartCopy();
+        EXPECT_TRUE(another->instance->IsFirst()) << "a lock that cannot be made is no copy running";
+    }
+}
+
+// A folder "quorix-<uid>" that someone else made is never used, whether or
+// not XDG_RUNTIME_DIR was tried first.
 TEST(SingleInstanceTest, APerUserFolderOfAnotherUserIsNotUsed)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give a folder to another user";
-    Places places;
-    places.Environment().Unset("XDG_RUNTIME_DIR");
-    ASSERT_EQ(::mkdir(places.PerUserFolder().c_str(), 0700), 0);
-    ASSERT_EQ(::chown(places.PerUserFolder().c_str(), kOtherUser, kOtherUser), 0);
+    const std::string owner = "it belongs to user " + std::to_string(kOtherUser);
+    struct Case {
+        const char* what;
+        bool runtimeDirOfAnotherUser;
+    };
+    const std::vector<Case> cases = {
+        {"no XDG_RUNTIME_DIR", false},
+        {"XDG_RUNTIME_DIR at another user's folder", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Places places;
+        if (c.runtimeDirOfAnotherUser)
+            GiveToAnotherUser(places.Runtime());
+        else
+            places.Environment().Unset("XDG_RUNTIME_DIR");
+        ASSERT_EQ(::mkdir(places.PerUserFolder().c_str(), 0700), 0);
+        GiveToAnotherUser(places.PerUserFolder());
 
-    const std::unique_ptr<Copy> copy = StartCopy();
-    ExpectRunsAloneSaying(*copy, places.PerUserFolder(), "it belongs to user " + std::to_string(kOtherUser));
-    EXPECT_EQ(FolderEntries(places.PerUserFolder()), std::vector<std::string>());
+        const std::unique_ptr<Copy> copy = StartCopy();
+        const std::string why = (c.runtimeDirOfAnotherUser ? places.Runtime() + ": " + owner + "; " : std::string()) +
+            places.PerUserFolder() + ": " + owner;
+        EXPECT_TRUE(copy->instance->IsFirst());
+        const std::string line = "single-copy lock not taken (" + why + "); running as the only copy";
+        EXPECT_EQ(copy->instance->Problem(), line);
+        EXPECT_EQ(copy->errorOutput, QCoreApplication::applicationName().toStdString() + ": " + line + "\n");
+        EXPECT_EQ(FolderEntries(places.PerUserFolder()), std::vector<std::string>());
+        EXPECT_EQ(FolderEntries(places.Runtime()), std::vector<std::string>());
+    }
 }
 
 }
