@@ -17,7 +17,7 @@ const mode_t kPrivateMode = 0700;
 const mode_t kGroupAndOthers = 0077;
 
 // A folder that was looked at, and why it will not do; no reason when it will.
-struct Candidate {
+struct TCandidateFolder {
     std::string path;
     std::string reason;
 };
@@ -73,7 +73,7 @@ std::string PerUserFolderProblem(const std::string& path)
     return {};
 }
 
-Candidate PerUserTemporaryFolder()
+TCandidateFolder PerUserTemporaryFolder()
 {
     // Qt's temporary folder is TMPDIR (else /tmp) with its links resolved,
     // and empty when that folder does not exist.
@@ -88,7 +88,7 @@ Candidate PerUserTemporaryFolder()
     return {path, PerUserFolderProblem(path)};
 }
 
-std::string Refusal(const Candidate& folder)
+std::string Refusal(const TCandidateFolder& folder)
 {
     return folder.path + ": " + folder.reason;
 }
@@ -100,12 +100,12 @@ TRuntimeFolder UserRuntimeFolder()
     std::string refused;
     const std::string runtime = qgetenv("XDG_RUNTIME_DIR").toStdString();
     if (!runtime.empty()) {
-        const Candidate folder{runtime, RuntimeDirProblem(runtime)};
+        const TCandidateFolder folder{runtime, RuntimeDirProblem(runtime)};
         if (folder.reason.empty())
             return {folder.path, {}};
         refused = Refusal(folder) + "; ";
     }
-    const Candidate fallback = PerUserTemporaryFolder();
+    const TCandidateFolder fallback = PerUserTemporaryFolder();
     if (fallback.reason.empty())
         return {fallback.path, {}};
     return {{}, refused + Refusal(fallback)};
