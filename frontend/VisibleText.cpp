@@ -1,5 +1,7 @@
 #include "VisibleText.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -53,10 +55,37 @@ std::optional<TCharacter> CharacterAtFront(std::string_view text)
     return TCharacter {codePoint, length};
 }
 
+struct TRange {
+    char32_t first;
+    char32_t last;
+};
+
+// General category Cf, the format characters, as Unicode 15.1 lists them
+// (DerivedGeneralCategory.txt), sorted for the search. They draw nothing of
+// their own but hide, join or part text, or reorder what follows them, so
+// that an error could read as something else. A later Unicode may add to
+// them; a character that it adds is shown until this table follows.
+constexpr TRange kFormatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool IsFormatCharacter(char32_t c)
+{
+    const auto range = std::lower_bound(std::begin(kFormatCharacters), std::end(kFormatCharacters), c,
+                                        [](const TRange& r, char32_t value) { return r.last < value; });
+    return range != std::end(kFormatCharacters) && range->first <= c;
+}
+
+// Unicode's controls (Cc: C0, DEL, C1), the line and paragraph separators
+// (Zl, Zp), which would break a line where the box does not, and the format
+// characters.
 bool ActsRatherThanShows(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F || c == 0x2028
-        || c == 0x2029 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || IsFormatCharacter(c);
 }
 
 }

@@ -10,13 +10,15 @@
 
 // The text as well-formed UTF-8 in which every character that would act
 // rather than show is U+FFFD, the replacement character, so that a reader
-// still sees that something stood there: C0 controls, DEL, C1 controls
-// (U+0080-U+009F), the line and paragraph separators U+2028 and U+2029, and
-// the bidirectional controls U+061C, U+200E, U+200F, U+202A-U+202E and
-// U+2066-U+2069, which would reorder what follows them so that an error could
-// read as something else. A tab is a blank. A byte that is no part of a
-// well-formed UTF-8 character is U+FFFD too. CR and LF are no exception:
-// split a text into its lines first.
+// still sees that something stood there: every character of Unicode's general
+// categories Cc (C0 controls, DEL, C1 controls), Zl and Zp (the line and
+// paragraph separators U+2028 and U+2029) and Cf (the invisible format
+// characters of Unicode 15.1, such as the soft hyphen U+00AD, the zero width
+// space U+200B, the byte order mark U+FEFF, the tag characters and the
+// bidirectional controls, which would reorder what follows them so that an
+// error could read as something else). A tab is a blank. A byte that is no
+// part of a well-formed UTF-8 character is U+FFFD too. CR and LF are no
+// exception: split a text into its lines first.
 std::string VisibleText(std::string_view text);
 
 // The end of a text of well-formed UTF-8 in at most `width` bytes, cut

@@ -5,6 +5,8 @@
 #include "programs/OutputTail.h"
 #include "programs/ProgramStart.h"
 
+#include <QChar>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -167,10 +169,13 @@ std::optional<std::vector<char32_t>> CodePoints(const std::string& text)
     return codePoints;
 }
 
+// Judged by Qt's own Unicode tables rather than the program's: controls, line
+// and paragraph separators and format characters.
 bool WouldAct(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F
-        || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line ||
+        category == QChar::Separator_Paragraph;
 }
 
 void CheckBox(const TOutputTail& tail, const std::string& whole)

@@ -794,22 +794,25 @@ TEST_F(ScanCommandsTest, AFailureBoxKeepsTheLastLineOfTheErrorOutput)
     }
 }
 
-// The characters that would act on the drawing of the box rather than show:
-// controls and bidirectional formatting.
-bool ActsRatherThanShows(QChar c)
+// The characters that would act on the drawing of the box rather than show,
+// by Qt's own Unicode tables: controls, line and paragraph separators and
+// format characters. A line feed is the box's own line break.
+bool ActsRatherThanShows(char32_t c)
 {
-    const char16_t u = c.unicode();
-    return (u < 0x20 && u != '\n') || (u >= 0x7F && u <= 0x9F) || u == 0x061C || u == 0x200E || u == 0x200F
-        || (u >= 0x2028 && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    const QChar::Category category = QChar::category(c);
+    return c != '\n' &&
+        (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line ||
+         category == QChar::Separator_Paragraph);
 }
 
-// An error line that reverses itself with a right-to-left override, or
-// clears the screen, reaches the box as text with a mark where each control
-// stood.
-TEST_F(ScanCommandsTest, ControlCharactersInTheErrorOutputReachTheBoxAsMarks)
+// An error line that reverses itself with a right-to-left override, clears
+// the screen, or hides text behind invisible format characters reaches the
+// box as text with a mark where each of them stood.
+TEST_F(ScanCommandsTest, ControlAndFormatCharactersInTheErrorOutputReachTheBoxAsMarks)
 {
     const std::string errorText = "scanimage: \xE2\x80\xAE" "gnp.exe\xE2\x81\xA6 \x1B[2J\tjammed\xC2\x85"
-                                  "\xE2\x80\xA8" "done\xE2\x80\x8F\x7F";
+                                  "\xE2\x80\xA8" "done\xE2\x80\x8F\x7F in\xC2\xAD" "valid\xEF\xBB\xBF\xE2\x81\xAE"
+                                  "\xEF\xBF\xB9" "note\xF3\xA0\x81\x81";
     WriteFakeScanimage(Bin() + "scanimage", Record("scanimage"), {"", errorText, 1});
     ModalAnswer answer(ModalAnswer::Accept());
     Form()->DOSCAN('P');
@@ -817,10 +820,13 @@ TEST_F(ScanCommandsTest, ControlCharactersInTheErrorOutputReachTheBoxAsMarks)
     ASSERT_EQ(answer.Titles(), QStringList {QStringLiteral("Error")});
     const QString box = answer.Texts().value(0);
     const QString mark(QChar(0xFFFD));
-    EXPECT_EQ(box, QStringLiteral("The preview failed: scanimage ended with exit status 1.\nscanimage: ") + mark
-                  + QStringLiteral("gnp.exe") + mark + QStringLiteral(" ") + mark + QStringLiteral("[2J jammed") + mark
-                  + mark + QStringLiteral("done") + mark + mark);
-    EXPECT_TRUE(std::none_of(box.begin(), box.end(), ActsRatherThanShows)) << box.toStdString();
+    const QString expected = QStringLiteral("The preview failed: scanimage ended with exit status 1.\nscanimage: ") +
+        mark + QStringLiteral("gnp.exe") + mark + QStringLiteral(" ") + mark + QStringLiteral("[2J jammed") + mark +
+        mark + QStringLiteral("done") + mark + mark + QStringLiteral(" in") + mark + QStringLiteral("valid") + mark +
+        mark + mark + QStringLiteral("note") + mark;
+    EXPECT_EQ(box.toStdString(), expected.toStdString());
+    const QList<uint> codePoints = box.toUcs4();
+    EXPECT_TRUE(std::none_of(codePoints.begin(), codePoints.end(), ActsRatherThanShows)) << box.toStdString();
 }
 
 // Ended by a signal, scanimage and the converter are named by the signal,
