@@ -66,6 +66,8 @@ std::optional<ProgramRecord> ReadRecord(const std::string& recordFile)
     return record;
 }
 
+// The configuration is read by scanimage run as another user too
+// (OrdinaryUser): everyone may read it, whatever the umask.
 void WriteSaneTestConfig(const std::string& dir)
 {
     WriteFile(dir + "/dll.conf", "test\n");
@@ -87,6 +89,8 @@ void WriteSaneTestConfig(const std::string& dir)
                    "tl_y 0.0\n"
                    "br_x 215.0\n"
                    "br_y 296.0\n");
+    for (const char* file : {"/dll.conf", "/test.conf"})
+        LetEveryoneRead(dir + file);
 }
 
 RealScanner::RealScanner(const std::string& converter)

@@ -75,6 +75,12 @@ void OpenToEveryone(const fs::path& path)
     fs::permissions(path, fs::perms::all);
 }
 
+void LetEveryoneRead(const fs::path& path)
+{
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                              | fs::perms::others_read);
+}
+
 TestFolder::TestFolder() : path_(PhysicalPath(dir_.path().toStdString()))
 {
     if (!dir_.isValid())

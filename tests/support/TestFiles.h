@@ -29,6 +29,8 @@ std::string PhysicalPath(const std::string& path);
 // Lets every user read, enter and write the folder (tests that run part of
 // their work as an ordinary user).
 void OpenToEveryone(const std::filesystem::path& path);
+// Lets every user read the file, and only its owner write it, whatever the umask.
+void LetEveryoneRead(const std::filesystem::path& path);
 
 // A temporary folder of the test's own, removed with all it holds when the
 // object goes. Its path is physical, as programs that run in it see it.

@@ -1,5 +1,6 @@
 #include "ChildSanitizerReports.h"
 #include "RunFolders.h"
+#include "TestEnvironment.h"
 
 #include <QApplication>
 
@@ -9,9 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    HoldTestEnvironment();
     const ChildSanitizerReports childReports;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     const RunFolders folders;
     if (!folders.Ready()) {
         std::cerr << "The run's own home and user folders could not be made; no test runs.\n";

@@ -25,7 +25,12 @@ std::string Quoted(const fs::path& path)
 class CommandProcessorTest : public ::testing::Test {
 protected:
     fs::path Dir() const { return dir_.Path(); }
-    std::string Script(const std::string& name, const std::string& body) const { return dir_.Script("bin/" + name, body); }
+    // A script in the folder "bin", as the first word of a command line: quoted,
+    // as the temporary folder's path may hold blanks.
+    std::string ScriptWord(const std::string& name, const std::string& body) const
+    {
+        return Quoted(dir_.Script("bin/" + name, body));
+    }
 
     TestFolder dir_;
 };
@@ -50,7 +55,7 @@ TEST_F(CommandProcessorTest, RelativeTargetIsInTheCurrentDirectory)
 
 TEST_F(CommandProcessorTest, ExistingTargetIsKeptWhenTheProgramFailsAndReplacedWhenItSucceeds)
 {
-    const std::string program = Script("scan", "echo new\necho \"status $1\" >&2\nexit \"$1\"\n");
+    const std::string program = ScriptWord("scan", "echo new\necho \"status $1\" >&2\nexit \"$1\"\n");
     const fs::path out = Dir() / "out.pnm";
     WriteFile(out, "old");
 
@@ -110,7 +115,7 @@ struct TModeCase {
 TEST_F(CommandProcessorTest, TheOutputIsPrivateWhileItFillsAndThenTakesItsMode)
 {
     const std::string program =
-        Script("scan", "stat -c %a \"$(dirname \"$1\")\"/.quorix-* > \"$2\"\nprintf new\n");
+        ScriptWord("scan", "stat -c %a \"$(dirname \"$1\")\"/.quorix-* > \"$2\"\nprintf new\n");
     const std::vector<TModeCase> cases = {
         {"a replaced file of mode 0640", 0640, 022, 0640},
         {"a replaced file of mode 0666", 0666, 022, 0666},
@@ -158,7 +163,7 @@ TEST_F(CommandProcessorTest, ShellCharactersReachTheProgramAsText)
         command += " \"" + value + "\"";
         expected += value + "\n";
     }
-    command += " $HOME * ;touch " + m.string() + "8 > " + Quoted(out);
+    command += " $HOME * ;touch " + Quoted(m.string() + "8") + " > " + Quoted(out);
     expected += "$HOME\n*\n;touch\n" + m.string() + "8\n";
 
     const TCommandResult result = RunCommandLine(command);
@@ -176,7 +181,7 @@ TEST_F(CommandProcessorTest, QuotedGreaterThanIsAnArgument)
 
 TEST_F(CommandProcessorTest, ProgramGetsTheCallersDirectoryAndEnvironment)
 {
-    const std::string program = Script("where", "pwd\necho \"$QUORIX_SOME_VAR\"\n");
+    const std::string program = ScriptWord("where", "pwd\necho \"$QUORIX_SOME_VAR\"\n");
     const fs::path work = Dir() / "work dir";
     fs::create_directory(work);
     TCommandResult result;
@@ -184,7 +189,7 @@ TEST_F(CommandProcessorTest, ProgramGetsTheCallersDirectoryAndEnvironment)
         ScopedEnvironment environment;
         environment.Set("QUORIX_SOME_VAR", "value with $(blanks)");
         CurrentDirectory inWork(work);
-        result = RunCommandLine(Quoted(program) + " > where.txt");
+        result = RunCommandLine(program + " > where.txt");
     }
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(ReadFile(work / "where.txt"), fs::canonical(work).string() + "\nvalue with $(blanks)\n");
@@ -221,7 +226,7 @@ TEST_F(CommandProcessorTest, ProgramThatCannotStartGivesStatusAndTextAndKeepsThe
 
 TEST_F(CommandProcessorTest, MalformedCommandRunsNothing)
 {
-    const std::string program = Script("touch-marker", "touch \"$(dirname \"$0\")/ran\"\n");
+    const std::string program = ScriptWord("touch-marker", "touch \"$(dirname \"$0\")/ran\"\n");
     CurrentDirectory inDir(Dir());
     const std::vector<std::string> lines = {
         "",
@@ -251,7 +256,7 @@ struct TCreateFailureCase {
 // The program is not started at all: nothing would become of what it scans.
 TEST_F(CommandProcessorTest, OutputFileThatCannotBeCreatedIsDescribedAndNothingRuns)
 {
-    const std::string program = Script("touch-marker", "touch \"$(dirname \"$0\")/ran\"\n");
+    const std::string program = ScriptWord("touch-marker", "touch \"$(dirname \"$0\")/ran\"\n");
     WriteFile(Dir() / "a file", "kept");
     fs::create_directory(Dir() / "a folder");
     const std::vector<TCreateFailureCase> cases = {
@@ -287,7 +292,7 @@ struct TWriteFailureCase {
 TEST_F(CommandProcessorTest, OutputThatCannotBeWrittenKeepsTheTargetAndTheProgramRunsToItsEnd)
 {
     const std::string program =
-        Script("scan", "head -c 100000 /dev/zero\ntouch \"$(dirname \"$0\")/finished\"\nexit \"$1\"\n");
+        ScriptWord("scan", "head -c 100000 /dev/zero\ntouch \"$(dirname \"$0\")/finished\"\nexit \"$1\"\n");
     const fs::path out = Dir() / "keep.pnm";
     WriteFile(out, "the earlier scan");
     const std::vector<TWriteFailureCase> cases = {
@@ -332,7 +337,7 @@ TEST_F(CommandProcessorTest, ALinkInASharedFolderIsFollowedOnlyAsTheKernelWouldF
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can hand a link to another user";
     constexpr uid_t kNobody = 65534;
-    const std::string program = Script("scan", "touch \"$(dirname \"$0\")/ran\"\nprintf new\n");
+    const std::string program = ScriptWord("scan", "touch \"$(dirname \"$0\")/ran\"\nprintf new\n");
     const fs::path victim = Dir() / "mine" / "page.pnm";
     const std::vector<TSharedLinkCase> cases = {
         {"another user's link in a sticky folder that everyone may write", S_ISVTX | 0777, 0, kNobody, false},
@@ -391,7 +396,7 @@ TEST_F(CommandProcessorTest, ALinkInTheFolderPartIsFollowedOnlyAsTheKernelWouldF
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can hand a link to another user";
     constexpr uid_t kNobody = 65534;
-    const std::string program = Script("scan", "touch \"$(dirname \"$0\")/ran\"\nprintf new\n");
+    const std::string program = ScriptWord("scan", "touch \"$(dirname \"$0\")/ran\"\nprintf new\n");
     const std::vector<TFolderLinkCase> cases = {
         {"another user's folder link in a shared folder", "shared/evil/notes.pnm", 0, "shared/evil"},
         {"the same behind a folder link of the user's own", "own/evil/notes.pnm", 0, "shared/evil"},
@@ -458,7 +463,7 @@ TEST_F(CommandProcessorTest, TheFolderThatWasResolvedIsTheFolderThatIsWritten)
         fs::create_directory(Dir() / "first");
         fs::create_directory(Dir() / "second");
         fs::create_directory_symlink("first", Dir() / "via");
-        const std::string program = Script("swap", "cd " + ShellQuoted(Dir().string()) + " && " + c.swap + "\nprintf new\n");
+        const std::string program = ScriptWord("swap", "cd " + ShellQuoted(Dir().string()) + " && " + c.swap + "\nprintf new\n");
 
         const TCommandResult result = RunCommandLine(program + " > " + Quoted(Dir() / c.path));
 
@@ -486,7 +491,7 @@ TEST_F(CommandProcessorTest, AnotherUsersFileInAStickyFolderIsRefusedBeforeAnyth
         GTEST_SKIP() << "only root can hand files to other users";
     constexpr uid_t kNobody = 65534;
     constexpr uid_t kOtherUser = 4242;
-    const std::string program = Script("scan", "touch \"$(dirname \"$0\")/ran\"\nprintf new\n");
+    const std::string program = ScriptWord("scan", "touch \"$(dirname \"$0\")/ran\"\nprintf new\n");
     OpenToEveryone(Dir());
     OpenToEveryone(Dir() / "bin");
     const fs::path folder = Dir() / "shared";
@@ -536,7 +541,7 @@ TEST_F(CommandProcessorTest, AnotherUsersFileInAStickyFolderIsRefusedBeforeAnyth
 // is named as what refused, and nothing runs.
 TEST_F(CommandProcessorTest, AFolderThatTakesNoNewFileIsNamedAndNothingRuns)
 {
-    const std::string program = Script("touch-marker", "touch \"$(dirname \"$0\")/ran\"\n");
+    const std::string program = ScriptWord("touch-marker", "touch \"$(dirname \"$0\")/ran\"\n");
     OpenToEveryone(Dir());
     OpenToEveryone(Dir() / "bin");
     const fs::path folder = Dir() / "locked";
@@ -582,7 +587,7 @@ TEST_F(CommandProcessorTest, OutputThatCannotReplaceTheTargetIsAFailure)
 {
     const fs::path out = Dir() / "out.pnm";
     WriteFile(out, "old");
-    const std::string program = Script("scan", "rm \"$1\"\nmkdir \"$1\"\necho kept > \"$1/inside\"\nprintf new\n");
+    const std::string program = ScriptWord("scan", "rm \"$1\"\nmkdir \"$1\"\necho kept > \"$1/inside\"\nprintf new\n");
     const TCommandResult result = RunCommandLine(program + " " + Quoted(out) + " > " + Quoted(out));
     EXPECT_EQ(result.exitStatus, 1);
     ASSERT_TRUE(result.outputFailure.has_value());

@@ -56,6 +56,9 @@ class ExecProgramTest : public ::testing::Test {
 protected:
     fs::path Dir() const { return dir_.Path(); }
     std::string Script(const std::string& name, const std::string& body) const { return dir_.Script(name, body); }
+    // A path as one word of an argument text: quoted, as the temporary
+    // folder's path may hold blanks.
+    static std::string Word(const fs::path& path) { return "\"" + path.string() + "\""; }
 
     TestFolder dir_;
 };
@@ -66,7 +69,7 @@ TEST_F(ExecProgramTest, SyncReturnsAfterTheProgramHasEnded)
     const std::string program = Script("write", "printf written > \"$1\"\n");
     const fs::path output = Dir() / "out file.txt";
     ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
-    const TExecOutcome outcome = EXECPROGRAM(program, "\"" + output.string() + "\"", 'S');
+    const TExecOutcome outcome = EXECPROGRAM(program, Word(output), 'S');
     EXPECT_TRUE(outcome.started);
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(ReadFile(output), "written");
@@ -81,7 +84,7 @@ TEST_F(ExecProgramTest, AsyncReturnsWhileTheProgramStillRuns)
     const std::string program = Script("held-touch", gate.WaitLine() + "touch \"$1\"\n");
     const fs::path marker = Dir() / "done";
     ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
-    const TExecOutcome outcome = EXECPROGRAM(program, marker.string(), 'A');
+    const TExecOutcome outcome = EXECPROGRAM(program, Word(marker), 'A');
     EXPECT_TRUE(outcome.started);
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_TRUE(NoChildLeft());
@@ -97,12 +100,12 @@ TEST_F(ExecProgramTest, OtherRunModesStartNothing)
     for (char mode : {'s', 'a', 'X', ' ', '\0'}) {
         SCOPED_TRACE(std::string("mode ") + std::to_string(static_cast<int>(mode)));
         const fs::path marker = Dir() / ("marker-" + std::to_string(static_cast<int>(mode)));
-        EXPECT_FALSE(EXECPROGRAM(program, marker.string(), mode).started);
+        EXPECT_FALSE(EXECPROGRAM(program, Word(marker), mode).started);
         EXPECT_FALSE(fs::exists(marker));
     }
     EXPECT_EQ(answer.Count(), 0);
     const fs::path control = Dir() / "control";
-    EXPECT_TRUE(EXECPROGRAM(program, control.string(), 'S').started);
+    EXPECT_TRUE(EXECPROGRAM(program, Word(control), 'S').started);
     EXPECT_TRUE(fs::exists(control));
 }
 
@@ -164,7 +167,7 @@ TEST_F(ExecProgramTest, CommandProcessorThatIsNotWaitedForShowsTheStartFailureBo
 {
     const fs::path output = Dir() / "out.txt";
     ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
-    const TExecOutcome outcome = EXECPROGRAM("cmd.exe", "/c printf x > \"" + output.string() + "\"", 'A');
+    const TExecOutcome outcome = EXECPROGRAM("cmd.exe", "/c printf x > " + Word(output), 'A');
     EXPECT_FALSE(outcome.started);
     ASSERT_EQ(answer.Count(), 1);
     EXPECT_EQ(answer.Titles().front().toStdString(), "Information");
@@ -180,7 +183,7 @@ TEST_F(ExecProgramTest, TheCallerLearnsWhatFailed)
 {
     ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
     const fs::path out = Dir() / "missing" / "out.pnm";
-    const TExecOutcome refused = EXECPROGRAM("cmd.exe", "/c printf x > \"" + out.string() + "\"", 'S');
+    const TExecOutcome refused = EXECPROGRAM("cmd.exe", "/c printf x > " + Word(out), 'S');
     EXPECT_TRUE(refused.started);
     EXPECT_EQ(refused.exitStatus, 1);
     ASSERT_TRUE(refused.outputFailure.has_value());

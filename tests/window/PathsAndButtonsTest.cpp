@@ -536,9 +536,10 @@ TEST_F(PathsAndButtonsTest, APathTooLongForTheBoxIsRefusedWithAMessage)
 // break: Browse takes no path that would name another file at the next start.
 TEST_F(PathsAndButtonsTest, APathThatTheSettingsCouldNotGiveBackWholeIsRefused)
 {
-    // A folder name that makes the path exactly `length` characters long.
+    // A folder name that makes the path exactly `length` bytes long, as the
+    // settings file counts it, whatever letters the temporary folder's name holds.
     const auto pathOfLength = [this](std::size_t length, const std::string& name) {
-        const std::size_t fixed = files_.path().size() + 1 + 1 + name.size();
+        const std::size_t fixed = static_cast<std::size_t>(files_.path().toUtf8().size()) + 1 + 1 + name.size();
         return std::string(length - fixed, 'd') + "/" + name;
     };
     struct Case {
