@@ -81,9 +81,12 @@ quorix_build_sanitized() {
 # suppressions and write a report, while the checkout may lie in a folder
 # that only its owner may enter (root's home, a folder made by mktemp -d).
 # So both live in a folder of this run under the temporary folder: others
-# may pass through it but not list it, the suppressions are a copy that
-# everyone may read, and the report folders are made inside it. It is
-# removed at the end, once every report in it has been shown.
+# may pass through it but not list it, and the suppressions are a copy that
+# everyone may read. Each user that programs run as makes a report folder of
+# its own (mode 0700) in the reports folder, which lets anyone add a folder
+# but not list it or touch another's; no report is written where another user
+# could write. The run's folder is removed at the end, once every report in
+# it has been shown.
 quorix_test_sanitized() {
     local run
     run="$(mktemp -d "${TMPDIR:-/tmp}/quorix-sanitized-XXXXXX")"
@@ -94,7 +97,7 @@ quorix_test_sanitized() {
     local suppressions="$run/suppressions" reports="$run/reports"
     cp -R "$QUORIX_ROOT/tests/sanitizers" "$suppressions"
     chmod -R u=rwX,go=rX "$suppressions"
-    mkdir -m 0711 "$reports"
+    mkdir -m 1733 "$reports"
     local status=0
     (
         quorix_sanitizer_options "$suppressions"

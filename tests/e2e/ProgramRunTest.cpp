@@ -228,7 +228,12 @@ TEST_F(ProgramRunTest, ARuntimeFolderTooLongForTheSocketIsReportedByBothCopies)
     ASSERT_TRUE(desktop_.StartQuorix(first_, startDir_.path(), QStringLiteral(QUORIX_BINARY), environment));
     const QString window = desktop_.WaitForWindow(kMainTitle);
     ASSERT_FALSE(window.isEmpty());
-    const QStringList files = QDir(runtime).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    // Only Quorix's own files are judged: what other programs keep in a
+    // runtime folder (a bus, an accessibility bridge) is theirs.
+    const auto quorixFiles = [&runtime] {
+        return QDir(runtime).entryList({QStringLiteral("QUORIX-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    const QStringList files = quorixFiles();
     EXPECT_EQ(files, QStringList{QStringLiteral("QUORIX-%1.lock").arg(::getuid())});
 
     QTemporaryDir emptyDir;
@@ -239,7 +244,7 @@ TEST_F(ProgramRunTest, ARuntimeFolderTooLongForTheSocketIsReportedByBothCopies)
     EXPECT_EQ(QString::fromLocal8Bit(second_.readAll()),
               QStringLiteral("quorix: cannot bring the running copy forward (") + socket + tooLong + QLatin1Char('\n'));
     EXPECT_EQ(QDir(emptyDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    EXPECT_EQ(QDir(runtime).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), files);
+    EXPECT_EQ(quorixFiles(), files);
     EXPECT_EQ(desktop_.WindowsTitled(kMainTitle), QStringList{window});
 
     EXPECT_EQ(first_.state(), QProcess::Running);

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -13,72 +15,112 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* const kAsanOptions = "ASAN_OPTIONS";
+const char* const kUbsanOptions = "UBSAN_OPTIONS";
+
+// The report folders that this process made, one for each user its
+// children ran as.
+std::vector<fs::path>& Folders()
+{
+    static std::vector<fs::path> folders;
+    return folders;
+}
+
+fs::path ReportsBase()
+{
+    const char* base = std::getenv("QUORIX_SANITIZER_REPORTS");
+    return base ? fs::path(base) : fs::path();
+}
+
+std::optional<std::string> Value(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void Restore(const char* variable, const std::optional<std::string>& value)
+{
+    if (value)
+        ::setenv(variable, value->c_str(), 1);
+    else
+        ::unsetenv(variable);
+}
+
 // A later flag in an options text overrides an earlier one of the same name.
 void SendReportsTo(const char* variable, const fs::path& prefix)
 {
-    const char* options = std::getenv(variable);
-    std::string updated = options ? options : "";
+    std::string updated = Value(variable).value_or("");
     if (!updated.empty())
         updated += ':';
     updated += "log_path=" + prefix.string();
     ::setenv(variable, updated.c_str(), 1);
 }
 
-// The name ends in a random part, so that nobody else can know the folder
-// before it exists (the folder above may not be listed by others either).
-fs::path MakeFolder(const fs::path& pattern)
+// Made by the user it is for, with mode 0700 (mkdtemp's); the name ends in a
+// random part, so that nobody else can know it before it exists. The
+// variables are read by each child's sanitizer runtime at its start; this
+// process has read its own already and keeps reporting on its standard error.
+std::error_code SendChildReportsToFolderOfThisUser()
 {
-    std::string name = pattern.string();
+    std::string name = (ReportsBase() / ("user-" + std::to_string(::geteuid()) + "-of-"
+                                         + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(name.data()))
-        throw std::system_error(errno, std::generic_category(), "no folder " + name);
-    return name;
-}
-
-// Root's test processes run some programs as another user (OrdinaryUser),
-// whose reports must land here too: anyone may then add a file, but only root
-// may list the folder or remove what another user put in it.
-void OpenForReportsOfOtherUsers(const fs::path& folder)
-{
-    if (::geteuid() != 0)
-        return;
-    using fs::perms;
-    fs::permissions(folder,
-                    perms::owner_all | perms::group_write | perms::group_exec | perms::others_write |
-                        perms::others_exec | perms::sticky_bit);
+        return {errno, std::generic_category()};
+    Folders().push_back(name);
+    SendReportsTo(kAsanOptions, fs::path(name) / "report");
+    SendReportsTo(kUbsanOptions, fs::path(name) / "report");
+    return {};
 }
 
 }
 
 ChildSanitizerReports::ChildSanitizerReports()
 {
-    const char* base = std::getenv("QUORIX_SANITIZER_REPORTS");
-    if (!base || base[0] == '\0')
+    if (ReportsBase().empty())
         return;
-    folder_ = MakeFolder(fs::path(base) / ("children-of-" + std::to_string(::getpid()) + "-XXXXXX"));
-    OpenForReportsOfOtherUsers(folder_);
-    // The variables are read by each child's sanitizer runtime at its start;
-    // this process has read its own already and keeps reporting on its standard error.
-    SendReportsTo("ASAN_OPTIONS", folder_ / "report");
-    SendReportsTo("UBSAN_OPTIONS", folder_ / "report");
+    if (const std::error_code error = SendChildReportsToFolderOfThisUser())
+        throw std::system_error(error, "no folder for sanitizer reports in " + ReportsBase().string());
 }
 
 ChildSanitizerReports::~ChildSanitizerReports()
 {
-    if (folder_.empty())
-        return;
     std::error_code ignored;
-    fs::remove(folder_, ignored);   // only when empty: reports stay for the run to show
+    for (const fs::path& folder : Folders())
+        fs::remove(folder, ignored);   // only when empty: reports stay for the run to show
 }
 
 bool ChildSanitizerReports::NoneWritten() const
 {
-    if (folder_.empty())
-        return true;
     bool none = true;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
-        none = false;
-        std::cerr << "A program started by this test wrote a sanitizer report (" << entry.path().string()
-                  << "):\n" << std::ifstream(entry.path()).rdbuf() << '\n';
+    for (const fs::path& folder : Folders()) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+            none = false;
+            std::cerr << "A program started by this test wrote a sanitizer report (" << entry.path().string()
+                      << "):\n" << std::ifstream(entry.path()).rdbuf() << '\n';
+        }
     }
     return none;
+}
+
+ChildReportsOfThisUser::ChildReportsOfThisUser()
+{
+    if (ReportsBase().empty())
+        return;
+    savedAsan_ = Value(kAsanOptions);
+    savedUbsan_ = Value(kUbsanOptions);
+    const std::error_code error = SendChildReportsToFolderOfThisUser();
+    ok_ = !error;
+    active_ = ok_;
+    if (error)
+        std::cerr << "No folder for sanitizer reports of user " << ::geteuid() << " in " << ReportsBase().string()
+                  << ": " << error.message() << '\n';
+}
+
+ChildReportsOfThisUser::~ChildReportsOfThisUser()
+{
+    if (!active_)
+        return;
+    Restore(kAsanOptions, savedAsan_);
+    Restore(kUbsanOptions, savedUbsan_);
 }

@@ -75,12 +75,23 @@ OrdinaryUser::OrdinaryUser()
         return;
     }
     switched_ = true;
+    if (!reports_.emplace().Ok()) {
+        SwitchBack();
+        ok_ = false;
+    }
 }
 
 OrdinaryUser::~OrdinaryUser()
 {
+    SwitchBack();
+}
+
+void OrdinaryUser::SwitchBack()
+{
+    reports_.reset();
     if (!switched_)
         return;
+    switched_ = false;
     if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0)
         std::abort();   // the rest of the test run must not go on as another user
 }

@@ -1,6 +1,8 @@
 #ifndef QUORIX_TESTS_TESTPROCESS_H
 #define QUORIX_TESTS_TESTPROCESS_H
 
+#include "ChildSanitizerReports.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,8 +49,9 @@ private:
 
 // While it lives, a process that runs as root runs as the user "nobody":
 // permissions then count again, as they do for an ordinary user. Anything
-// that user must reach has to be open to everyone (OpenToEveryone). For a
-// test that does not run as root it changes nothing.
+// that user must reach has to be open to everyone (OpenToEveryone). The
+// sanitizer reports of the programs started meanwhile go to a folder of that
+// user's own. For a test that does not run as root it changes nothing.
 class OrdinaryUser {
 public:
     OrdinaryUser();
@@ -60,8 +63,11 @@ public:
     bool Ok() const { return ok_; }
 
 private:
+    void SwitchBack();
+
     bool switched_ = false;
     bool ok_ = true;
+    std::optional<ChildReportsOfThisUser> reports_;
 };
 
 // Holds the process's file-size limit at a few bytes while it lives, so that

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -99,19 +100,39 @@ std::vector<fs::path> FrontendFiles()
 // own folder's headers and those of the folders before it, never one after.
 const std::vector<std::string> kPlatformFolders = {"base", "system", "programs", "controls", "dialogs", "application"};
 
+// The level of the platform folder whose file an include line brings in,
+// however it names it: "controls/TButton.h" or <controls/TButton.h> from the
+// platform's include folder, "../controls/TButton.h" or "TDescriptor.h" from
+// the including file's own folder. None for a line that includes no file of
+// the platform.
+std::optional<std::size_t> IncludedPlatformLevel(const fs::path& includer, const std::string& line)
+{
+    static const std::regex include(R"re(^\s*#\s*include\s*[<"]([^>"]+)[>"])re");
+    std::smatch match;
+    if (!std::regex_search(line, match, include))
+        return std::nullopt;
+    const fs::path platform = kSourceDir / "platform";
+    for (const fs::path& base : {includer.parent_path(), platform}) {
+        const fs::path candidate = (base / match[1].str()).lexically_normal();
+        const fs::path inPlatform = candidate.lexically_relative(platform);
+        if (!fs::exists(candidate) || inPlatform.empty() || *inPlatform.begin() == "..")
+            continue;
+        const auto folder = std::find(kPlatformFolders.begin(), kPlatformFolders.end(), inPlatform.begin()->string());
+        if (folder != kPlatformFolders.end())
+            return static_cast<std::size_t>(folder - kPlatformFolders.begin());
+    }
+    return std::nullopt;
+}
+
 // "file:line: text" for every include of a platform folder above the file's own.
 std::vector<std::string> IncludesThatRunUp(const std::string& folder, std::size_t level)
 {
-    static const std::regex platformInclude(R"re(^\s*#\s*include\s*"(\w+)/[^"]+")re");
     std::vector<std::string> found;
     for (const fs::directory_entry& entry : fs::directory_iterator(kSourceDir / "platform" / folder)) {
         const std::vector<std::string> lines = LinesOf(entry.path());
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            std::smatch match;
-            if (!std::regex_search(lines[i], match, platformInclude))
-                continue;
-            const auto included = std::find(kPlatformFolders.begin(), kPlatformFolders.end(), match[1].str());
-            if (included != kPlatformFolders.end() && static_cast<std::size_t>(included - kPlatformFolders.begin()) > level)
+            const std::optional<std::size_t> included = IncludedPlatformLevel(entry.path(), lines[i]);
+            if (included && *included > level)
                 found.push_back(fs::relative(entry.path(), kSourceDir).string() + ":" + std::to_string(i + 1) + ": "
                                 + lines[i]);
         }
@@ -159,5 +180,26 @@ TEST(LayerTest, EveryWayOfNamingQtIsFound)
     for (const auto& [line, qt] : cases) {
         SCOPED_TRACE(line);
         EXPECT_EQ(NamesQt(line), qt);
+    }
+}
+
+TEST(LayerTest, EveryFormOfIncludeIsTracedToItsPlatformFolder)
+{
+    const fs::path includer = kSourceDir / "platform" / "system" / "TIniFile.cpp";
+    const std::vector<std::pair<std::string, std::optional<std::size_t>>> cases = {
+        {"#include \"controls/TButton.h\"", 3},
+        {"#include <controls/TButton.h>", 3},
+        {"#include \"../controls/TButton.h\"", 3},
+        {"#include \"../../platform/application/TForm.h\"", 5},
+        {"  #  include \"system/PathOps.h\"", 1},
+        {"#include \"TDescriptor.h\"", 1},
+        {"#include \"base/Exceptions.h\"", 0},
+        {"#include <string>", std::nullopt},
+        {"#include \"controls/NoSuchFile.h\"", std::nullopt},
+        {"// #include \"controls/TButton.h\"", std::nullopt},
+    };
+    for (const auto& [line, level] : cases) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(IncludedPlatformLevel(includer, line), level);
     }
 }
