@@ -1,17 +1,13 @@
 #include "controls/BmpHeaderCheck.h"
 
+#include "controls/BmpFields.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 
 namespace {
-
-constexpr std::uint64_t kFileHeaderSize = 14;
-constexpr std::uint32_t kCoreHeaderSize = 12;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-
-enum TCompression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
 // What the header says the pixels need: bytes from the pixel offset on, as
 // a number of rows of a given stride, or as one length.
@@ -21,30 +17,6 @@ struct TPixelNeed {
     std::uint64_t rows = 0;
     std::uint64_t length = 0;
 };
-
-// BMP numbers are little-endian, whatever the machine.
-std::uint32_t Unsigned(std::string_view bytes, std::size_t at, std::size_t width)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = width; i-- > 0;)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-std::uint32_t U32(std::string_view bytes, std::size_t at)
-{
-    return Unsigned(bytes, at, 4);
-}
-
-std::uint16_t U16(std::string_view bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t>(Unsigned(bytes, at, 2));
-}
-
-std::int32_t I32(std::string_view bytes, std::size_t at)
-{
-    return static_cast<std::int32_t>(U32(bytes, at));
-}
 
 bool KnownBitDepth(std::uint32_t bits)
 {
@@ -72,22 +44,22 @@ std::optional<TPixelNeed> RowsNeed(std::int64_t width, std::int64_t height, std:
 // height past 32767 that asks for fewer rows than reading it unsigned would.
 std::optional<TPixelNeed> CoreHeaderNeed(std::string_view file)
 {
-    if (file.size() < kFileHeaderSize + kCoreHeaderSize)
+    if (file.size() < kBmpFileHeaderSize + kBmpCoreHeaderSize)
         return std::nullopt;
-    const auto width = static_cast<std::int16_t>(U16(file, 18));
-    const auto height = static_cast<std::int16_t>(U16(file, 20));
-    return RowsNeed(width, height, U16(file, 24));
+    const auto width = static_cast<std::int16_t>(BmpU16(file, 18));
+    const auto height = static_cast<std::int16_t>(BmpU16(file, 20));
+    return RowsNeed(width, height, BmpU16(file, 24));
 }
 
 std::optional<TPixelNeed> InfoHeaderNeed(std::string_view file)
 {
-    if (file.size() < kFileHeaderSize + kInfoHeaderSize)
+    if (file.size() < kBmpFileHeaderSize + kBmpInfoHeaderSize)
         return std::nullopt;
-    const std::uint32_t compression = U32(file, 30);
-    if (compression == kRgb || compression == kBitFields)
-        return RowsNeed(I32(file, 18), I32(file, 22), U16(file, 28));
-    const std::uint32_t imageSize = U32(file, 34);
-    if ((compression == kRle8 || compression == kRle4) && imageSize != 0) {
+    const std::uint32_t compression = BmpU32(file, 30);
+    if (compression == kBmpRgb || compression == kBmpBitFields)
+        return RowsNeed(BmpI32(file, 18), BmpI32(file, 22), BmpU16(file, 28));
+    const std::uint32_t imageSize = BmpU32(file, 34);
+    if ((compression == kBmpRle8 || compression == kBmpRle4) && imageSize != 0) {
         TPixelNeed need;
         need.length = imageSize;
         return need;
@@ -97,20 +69,20 @@ std::optional<TPixelNeed> InfoHeaderNeed(std::string_view file)
 
 std::optional<TPixelNeed> PixelNeed(std::string_view file)
 {
-    if (file.size() < kFileHeaderSize + 4 || file[0] != 'B' || file[1] != 'M')
+    if (file.size() < kBmpFileHeaderSize + 4 || file[0] != 'B' || file[1] != 'M')
         return std::nullopt;
-    const std::uint32_t headerSize = U32(file, 14);
+    const std::uint32_t headerSize = BmpU32(file, 14);
     std::optional<TPixelNeed> need;
-    if (headerSize == kCoreHeaderSize)
+    if (headerSize == kBmpCoreHeaderSize)
         need = CoreHeaderNeed(file);
-    else if (headerSize >= kInfoHeaderSize)
+    else if (headerSize >= kBmpInfoHeaderSize)
         need = InfoHeaderNeed(file);
     if (!need)
         return std::nullopt;
     // The pixels never start inside the headers, whatever the offset says:
     // a reader then takes them from past the headers.
-    const std::uint64_t offset = U32(file, 10);
-    const std::uint64_t headersEnd = kFileHeaderSize + headerSize;
+    const std::uint64_t offset = BmpU32(file, 10);
+    const std::uint64_t headersEnd = kBmpFileHeaderSize + headerSize;
     need->start = offset > headersEnd ? offset : headersEnd;
     return need;
 }

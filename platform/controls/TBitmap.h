@@ -28,7 +28,9 @@ public:
     // opened, anything that is no regular file (a folder, a pipe, a device)
     // and a larger file raise EFOpenError; a file that holds no readable
     // picture raises EInvalidBitmap, as does a BMP file that ends before the
-    // pixels its header announces. Either way the picture is left as it was.
+    // pixels its header announces or, for run-length pixels, before their
+    // end-of-bitmap code. Either way the picture is left as it was. Pixels
+    // that run-length codes leave unset show colour index 0.
     void LoadFromFile(const std::string& fileName);
 
     // Opaque outside the platform: ImageOf (ComponentWidgets.h) reads it.

@@ -2,6 +2,7 @@
 #include "PrivateMounts.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
+#include "RunLengthFiles.h"
 #include "ScanFixture.h"
 #include "TForm1.h"
 #include "TestFiles.h"
@@ -399,6 +400,34 @@ TEST_F(ScanCommandsTest, ABitmapCutShortIsReportedAsInvalidAndTheImageKeepsItsPi
     ASSERT_EQ(bmp.size(), 5000u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(QImageReader(QString::fromStdString(Bin() + "preview.bmp")).size(), QSize(430, 592));
+    EXPECT_EQ(answer.Titles(), QStringList{QStringLiteral("Critical Error")});
+    EXPECT_TRUE(answer.Texts().value(0).startsWith(
+        QStringLiteral("Invalid Bitmap format exception (EInvalidBitmap) occured at $")))
+        << answer.Texts().join(" | ").toStdString();
+    EXPECT_FALSE(window_.EndedWith().has_value());
+    EXPECT_FALSE(Quorix.previewLoaded);
+    EXPECT_EQ(ImageOf(Form()->Image1->Bitmap()), earlier);
+}
+
+// A converter that stops half-way through a run-length bitmap, with no image
+// size in its header: Qt's reader would take it and show the previous
+// preview's memory in the missing rows.
+TEST_F(ScanCommandsTest, ARunLengthBitmapWithoutItsEndIsReportedAsInvalidAndTheImageKeepsItsPicture)
+{
+    WriteFile(Dir() + "/half.bmp", RunLengthRowsWithoutEnd(430, 592, 296, 7));
+    WriteScript(Dir() + "/nconvert",
+                RecordLines(Record("nconvert")) + "cp " + ShellQuoted(Dir() + "/half.bmp") + " \"${7%.pnm}.bmp\"\n");
+    WriteFile(Dir() + "/earlier.ppm", "P3\n2 1\n255\n0 0 255 255 255 0\n");
+    Form()->Image1->Bitmap().LoadFromFile(Dir() + "/earlier.ppm");
+    const QImage earlier = ImageOf(Form()->Image1->Bitmap());
+
+    ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
+    Click(Form()->PreViewButton);
+
+    ASSERT_TRUE(Ran("nconvert"));
+    ASSERT_EQ(ReadFile(Bin() + "preview.bmp"), ReadFile(Dir() + "/half.bmp"));
+    EXPECT_EQ(QImage(QString::fromStdString(Bin() + "preview.bmp")).size(), QSize(430, 592))
+        << "Qt's reader alone takes the file";
     EXPECT_EQ(answer.Titles(), QStringList{QStringLiteral("Critical Error")});
     EXPECT_TRUE(answer.Texts().value(0).startsWith(
         QStringLiteral("Invalid Bitmap format exception (EInvalidBitmap) occured at $")))

@@ -1,6 +1,7 @@
 #include "ModalAnswer.h"
 #include "QuorixUnit1.h"
 #include "QuorixWindow.h"
+#include "RunLengthFiles.h"
 #include "TForm1.h"
 #include "TestFiles.h"
 #include "application/TApplication.h"
@@ -288,6 +289,9 @@ TEST(WindowSetupTest, PictureThatCannotBeLoadedEndsWindowCreation)
              const std::string whole = BitmapBytes(40, 30);
              WriteFile(PicturePath(dir), whole.substr(0, whole.size() - 1));
          },
+         "Invalid Bitmap format exception (EInvalidBitmap) occured"},
+        {"a run-length bitmap without its end, which Qt's reader alone would take",
+         [](const QDir& dir) { WriteFile(PicturePath(dir), RunLengthRowsWithoutEnd(40, 30, 15, 7)); },
          "Invalid Bitmap format exception (EInvalidBitmap) occured"},
         {"a directory", [](const QDir& dir) { ASSERT_TRUE(dir.mkdir(QStringLiteral("Quorix.bmp"))); }, kOpenError},
         {"a named pipe",
