@@ -48,7 +48,7 @@ TExecOutcome EXECPROGRAM(ShortString programName, ShortString argumentText, char
     }
     TExecOutcome outcome;
     outcome.started = true;
+    outcome.ending = std::move(result.ending);
     outcome.outputFailure = std::move(result.outputFailure);
-    static_cast<TProgramEnding&>(outcome) = std::move(result);
     return outcome;
 }

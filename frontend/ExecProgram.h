@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-// The ending is 'S''s only: for 'A' it is all zero.
-struct TExecOutcome : TProgramEnding {
+struct TExecOutcome {
     bool started = false;                         // the program (or command processor) was started
+    TProgramEnding ending;                        // 'S''s only: for 'A' it is all zero
     std::optional<TOutputFailure> outputFailure;  // for 'S' of "cmd.exe": its redirection failed
 };
 

@@ -43,9 +43,9 @@ void ReportFailure(const std::string& text)
     ShowMessageBox(text, TMsgDlgType::Error, mbOK);
 }
 
-void ReportRunFailure(const std::string& what, const std::string& program, const TExecOutcome& outcome)
+void ReportRunFailure(const std::string& what, const std::string& program, const TProgramEnding& ending)
 {
-    ReportFailure(RunFailedText(what, program, outcome));
+    ReportFailure(RunFailedText(what, program, ending));
 }
 
 // Shows the first refusal; true when every text may be used.
@@ -103,8 +103,8 @@ bool RunScanimage(const std::string& commandText, const std::string& runDir, con
         ReportFailure(OutputFailedText(request, *outcome.outputFailure));
         return false;
     }
-    if (outcome.exitStatus != 0) {
-        ReportRunFailure(request, "scanimage", outcome);
+    if (outcome.ending.exitStatus != 0) {
+        ReportRunFailure(request, "scanimage", outcome.ending);
         return false;
     }
     return true;
@@ -123,8 +123,8 @@ bool ConvertPreview(const std::string& argumentText)
     const TExecOutcome outcome = EXECPROGRAM(Quorix.ncvrtPath, argumentText, 'S');
     if (!outcome.started)
         return false;
-    if (outcome.exitStatus != 0) {
-        ReportRunFailure("The preview could not be converted", "nconvert", outcome);
+    if (outcome.ending.exitStatus != 0) {
+        ReportRunFailure("The preview could not be converted", "nconvert", outcome.ending);
         return false;
     }
     return true;

@@ -47,8 +47,8 @@ std::string ReadCommand(const std::vector<TCommandWord>& words, TCommandLine& co
 TCommandResult Ended(int status, std::string errorOutput)
 {
     TCommandResult result;
-    result.exitStatus = status;
-    result.errorOutput = std::move(errorOutput);
+    result.ending.exitStatus = status;
+    result.ending.errorOutput = std::move(errorOutput);
     return result;
 }
 
@@ -76,7 +76,7 @@ void AddOutputFailure(TCommandResult& result, const TFileReplacement& output)
 {
     const std::string refused = FullPath(output.FailedPath());
     result.outputFailure = TOutputFailure{StageOf(output), refused, output.ErrorText(), output.TargetExisted()};
-    AppendLine(result.errorOutput, refused + ": " + output.ErrorText());
+    AppendLine(result.ending.errorOutput, refused + ": " + output.ErrorText());
 }
 
 TCommandResult Run(const TCommandLine& command)
@@ -99,14 +99,14 @@ TCommandResult Run(const TCommandLine& command)
     if (run.returnCode != 0)
         return CannotStart(program.file, run.returnCode);
     TCommandResult result;
-    static_cast<TProgramEnding&>(result) = run;
+    result.ending = run.ending;
     if (!output)
         return result;
     const bool written = output->FailedAt() == TFileReplacement::TStage::None;
-    if (written && (result.exitStatus != 0 || output->Commit()))
+    if (written && (result.ending.exitStatus != 0 || output->Commit()))
         return result;
-    if (result.exitStatus == 0)
-        result.exitStatus = kOutputFailed;
+    if (result.ending.exitStatus == 0)
+        result.ending.exitStatus = kOutputFailed;
     AddOutputFailure(result, *output);
     return result;
 }

@@ -29,9 +29,10 @@ struct TOutputFailure {
     bool fileExisted = false;   // a file stood at the output file's name, and stays as it was
 };
 
-// The ending is the program's, or the command processor's own when it
-// refused the command line or the output file.
-struct TCommandResult : TProgramEnding {
+struct TCommandResult {
+    // The program's, or the command processor's own when it refused the
+    // command line or the output file.
+    TProgramEnding ending;
     std::optional<TOutputFailure> outputFailure;
 };
 

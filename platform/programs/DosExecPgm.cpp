@@ -44,8 +44,8 @@ TExecResult RunCommandProcessorWaited(TExecFlag flag, const std::string& argumen
         return Refused(ENOTSUP);
     TCommandResult run = RunCommandProcessor(argumentText);
     TExecResult result;
+    result.ending = std::move(run.ending);
     result.outputFailure = std::move(run.outputFailure);
-    static_cast<TProgramEnding&>(result) = std::move(run);
     return result;
 }
 

@@ -339,10 +339,10 @@ TRunResult RunAndWait(const TArgv& argv, const TProgramRun& run)
     if (run.outputSink)
         streams.push_back({output.ReadEnd(), run.outputSink});
     const TEndStatus ended = CollectUntilEnd(pid, streams);
-    result.exitStatus = ended.exitStatus;
-    result.signal = ended.signal;
-    result.errorOutput = errorTail.Text();
-    result.errorLinesLeftOut = errorTail.LinesLeftOut();
+    result.ending.exitStatus = ended.exitStatus;
+    result.ending.signal = ended.signal;
+    result.ending.errorOutput = errorTail.Text();
+    result.ending.errorLinesLeftOut = errorTail.LinesLeftOut();
     return result;
 }
 

@@ -17,9 +17,9 @@ struct TProgramEnding {
     std::size_t errorLinesLeftOut = 0;   // the lines of standard error before errorOutput
 };
 
-// The ending is Sync's only.
-struct TRunResult : TProgramEnding {
-    int returnCode = 0;   // 0: started; otherwise the system's error number (errno) of the failed start
+struct TRunResult {
+    int returnCode = 0;      // 0: started; otherwise the system's error number (errno) of the failed start
+    TProgramEnding ending;   // Sync's only
 };
 
 // How much of a waited program's standard error is kept: its last 8 KiB.

@@ -40,8 +40,8 @@ TEST_F(CommandProcessorTest, RedirectsIntoAFileWithBlanksInItsName)
     const fs::path out = Dir() / "my scans" / "page 1.pnm";
     fs::create_directory(out.parent_path());
     const TCommandResult result = RunCommandLine("printf \"%s\\n\" \"a  b\" c > " + Quoted(out));
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.errorOutput, "");
+    EXPECT_EQ(result.ending.exitStatus, 0);
+    EXPECT_EQ(result.ending.errorOutput, "");
     EXPECT_EQ(ReadFile(out), "a  b\nc\n");
     EXPECT_EQ(FolderEntries(out.parent_path()), std::vector<std::string>{"page 1.pnm"});
 }
@@ -49,7 +49,7 @@ TEST_F(CommandProcessorTest, RedirectsIntoAFileWithBlanksInItsName)
 TEST_F(CommandProcessorTest, RelativeTargetIsInTheCurrentDirectory)
 {
     CurrentDirectory inDir(Dir());
-    EXPECT_EQ(RunCommandLine("printf x>preview.pnm").exitStatus, 0);
+    EXPECT_EQ(RunCommandLine("printf x>preview.pnm").ending.exitStatus, 0);
     EXPECT_EQ(ReadFile(Dir() / "preview.pnm"), "x");
 }
 
@@ -60,13 +60,13 @@ TEST_F(CommandProcessorTest, ExistingTargetIsKeptWhenTheProgramFailsAndReplacedW
     WriteFile(out, "old");
 
     const TCommandResult failed = RunCommandLine(program + " 4 > " + Quoted(out));
-    EXPECT_EQ(failed.exitStatus, 4);
-    EXPECT_EQ(failed.errorOutput, "status 4");
+    EXPECT_EQ(failed.ending.exitStatus, 4);
+    EXPECT_EQ(failed.ending.errorOutput, "status 4");
     EXPECT_EQ(ReadFile(out), "old");
     EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"bin", "out.pnm"}));
 
     const TCommandResult succeeded = RunCommandLine(program + " 0 > " + Quoted(out));
-    EXPECT_EQ(succeeded.exitStatus, 0);
+    EXPECT_EQ(succeeded.ending.exitStatus, 0);
     EXPECT_EQ(ReadFile(out), "new\n");
     EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"bin", "out.pnm"}));
 }
@@ -93,9 +93,9 @@ TEST_F(CommandProcessorTest, AProgramEndedByASignalIsAFailureThatNamesTheSignal)
         WriteFile(out, "old");
         const TCommandResult result =
             RunCommandLine("sh -c \"echo new; echo ending >&2; " + c.ending + "\" > " + Quoted(out));
-        EXPECT_EQ(result.exitStatus, c.signal != 0 ? 128 + c.signal : 137);
-        EXPECT_EQ(result.signal, c.signal);
-        EXPECT_EQ(result.errorOutput, "ending");
+        EXPECT_EQ(result.ending.exitStatus, c.signal != 0 ? 128 + c.signal : 137);
+        EXPECT_EQ(result.ending.signal, c.signal);
+        EXPECT_EQ(result.ending.errorOutput, "ending");
         EXPECT_FALSE(result.outputFailure.has_value());
         EXPECT_EQ(ReadFile(out), "old");
         EXPECT_EQ(FolderEntries(Dir()), std::vector<std::string>{"out.pnm"});
@@ -135,7 +135,7 @@ TEST_F(CommandProcessorTest, TheOutputIsPrivateWhileItFillsAndThenTakesItsMode)
         const TCommandResult result =
             RunCommandLine(program + " " + Quoted(out) + " " + Quoted(Dir() / "filling") + " > " + Quoted(out));
         ::umask(savedMask);
-        ASSERT_EQ(result.exitStatus, 0) << result.errorOutput;
+        ASSERT_EQ(result.ending.exitStatus, 0) << result.ending.errorOutput;
         EXPECT_EQ(ReadFile(Dir() / "filling"), "600\n");
         EXPECT_EQ(ReadFile(out), "new");
         struct stat info {};
@@ -167,7 +167,7 @@ TEST_F(CommandProcessorTest, ShellCharactersReachTheProgramAsText)
     expected += "$HOME\n*\n;touch\n" + m.string() + "8\n";
 
     const TCommandResult result = RunCommandLine(command);
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.ending.exitStatus, 0);
     EXPECT_EQ(ReadFile(out), expected);
     EXPECT_EQ(FolderEntries(Dir()), std::vector<std::string>{"out.txt"});
 }
@@ -175,7 +175,7 @@ TEST_F(CommandProcessorTest, ShellCharactersReachTheProgramAsText)
 TEST_F(CommandProcessorTest, QuotedGreaterThanIsAnArgument)
 {
     const fs::path out = Dir() / "out.txt";
-    EXPECT_EQ(RunCommandLine("printf \"%s\\n\" \">\" \"a>b\" > " + Quoted(out)).exitStatus, 0);
+    EXPECT_EQ(RunCommandLine("printf \"%s\\n\" \">\" \"a>b\" > " + Quoted(out)).ending.exitStatus, 0);
     EXPECT_EQ(ReadFile(out), ">\na>b\n");
 }
 
@@ -191,7 +191,7 @@ TEST_F(CommandProcessorTest, ProgramGetsTheCallersDirectoryAndEnvironment)
         CurrentDirectory inWork(work);
         result = RunCommandLine(program + " > where.txt");
     }
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.ending.exitStatus, 0);
     EXPECT_EQ(ReadFile(work / "where.txt"), fs::canonical(work).string() + "\nvalue with $(blanks)\n");
 }
 
@@ -217,8 +217,8 @@ TEST_F(CommandProcessorTest, ProgramThatCannotStartGivesStatusAndTextAndKeepsThe
     for (const TCannotStartCase& c : cases) {
         SCOPED_TRACE(c.what);
         const TCommandResult result = RunCommandLine(Quoted(c.program) + " -x > " + Quoted(out));
-        EXPECT_EQ(result.exitStatus, c.status);
-        EXPECT_EQ(result.errorOutput, c.errorOutput);
+        EXPECT_EQ(result.ending.exitStatus, c.status);
+        EXPECT_EQ(result.ending.errorOutput, c.errorOutput);
         EXPECT_EQ(ReadFile(out), "old");
     }
     EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"out.pnm", "plain"}));
@@ -240,8 +240,8 @@ TEST_F(CommandProcessorTest, MalformedCommandRunsNothing)
     for (const std::string& line : lines) {
         SCOPED_TRACE("line: [" + line + "]");
         const TCommandResult result = RunCommandLine(line);
-        EXPECT_EQ(result.exitStatus, 2);
-        EXPECT_EQ(result.errorOutput.rfind("cmd.exe: ", 0), 0u) << result.errorOutput;
+        EXPECT_EQ(result.ending.exitStatus, 2);
+        EXPECT_EQ(result.ending.errorOutput.rfind("cmd.exe: ", 0), 0u) << result.ending.errorOutput;
     }
     EXPECT_EQ(FolderEntries(Dir()), std::vector<std::string>{"bin"});
     EXPECT_EQ(FolderEntries(Dir() / "bin"), std::vector<std::string>{"touch-marker"});
@@ -267,12 +267,12 @@ TEST_F(CommandProcessorTest, OutputFileThatCannotBeCreatedIsDescribedAndNothingR
     for (const TCreateFailureCase& c : cases) {
         SCOPED_TRACE(c.what);
         const TCommandResult result = RunCommandLine(program + " > " + Quoted(c.target));
-        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.ending.exitStatus, 1);
         ASSERT_TRUE(result.outputFailure.has_value());
         EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Create);
         EXPECT_EQ(result.outputFailure->file, c.target.string());
         EXPECT_EQ(result.outputFailure->reason, c.reason);
-        EXPECT_EQ(result.errorOutput, c.target.string() + ": " + c.reason);
+        EXPECT_EQ(result.ending.errorOutput, c.target.string() + ": " + c.reason);
         EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran"));
     }
     EXPECT_EQ(ReadFile(Dir() / "a file"), "kept");
@@ -308,12 +308,12 @@ TEST_F(CommandProcessorTest, OutputThatCannotBeWrittenKeepsTheTargetAndTheProgra
             ASSERT_TRUE(limit.Active());
             result = RunCommandLine(program + " " + std::to_string(c.programStatus) + " > " + Quoted(out));
         }
-        EXPECT_EQ(result.exitStatus, c.status);
+        EXPECT_EQ(result.ending.exitStatus, c.status);
         ASSERT_TRUE(result.outputFailure.has_value());
         EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Write);
         EXPECT_EQ(result.outputFailure->file, out.string());
         EXPECT_EQ(result.outputFailure->reason, "File too large");
-        EXPECT_EQ(result.errorOutput, out.string() + ": File too large");
+        EXPECT_EQ(result.ending.errorOutput, out.string() + ": File too large");
         EXPECT_TRUE(fs::exists(Dir() / "bin" / "finished"));
         EXPECT_EQ(ReadFile(out), "the earlier scan");
         EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"bin", "keep.pnm"}));
@@ -365,12 +365,12 @@ TEST_F(CommandProcessorTest, ALinkInASharedFolderIsFollowedOnlyAsTheKernelWouldF
         EXPECT_EQ(FolderEntries(Dir() / "shared"), std::vector<std::string> {"scan.pnm"});
         EXPECT_EQ(FolderEntries(Dir() / "mine"), std::vector<std::string> {"page.pnm"});
         if (c.followed) {
-            EXPECT_EQ(result.exitStatus, 0);
+            EXPECT_EQ(result.ending.exitStatus, 0);
             EXPECT_FALSE(result.outputFailure.has_value());
             EXPECT_EQ(ReadFile(victim), "new");
             continue;
         }
-        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.ending.exitStatus, 1);
         ASSERT_TRUE(result.outputFailure.has_value());
         EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Link);
         EXPECT_EQ(result.outputFailure->file, link.string());
@@ -422,11 +422,11 @@ TEST_F(CommandProcessorTest, ALinkInTheFolderPartIsFollowedOnlyAsTheKernelWouldF
 
         EXPECT_EQ(FolderEntries(Dir() / "home"), std::vector<std::string> {"notes.pnm"});
         if (c.refusedLink.empty()) {
-            EXPECT_EQ(result.exitStatus, 0) << result.errorOutput;
+            EXPECT_EQ(result.ending.exitStatus, 0) << result.ending.errorOutput;
             EXPECT_EQ(ReadFile(Dir() / "home" / "notes.pnm"), "new");
             continue;
         }
-        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.ending.exitStatus, 1);
         ASSERT_TRUE(result.outputFailure.has_value());
         EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Link);
         EXPECT_EQ(result.outputFailure->file, (Dir() / c.path).string());
@@ -467,7 +467,7 @@ TEST_F(CommandProcessorTest, TheFolderThatWasResolvedIsTheFolderThatIsWritten)
 
         const TCommandResult result = RunCommandLine(program + " > " + Quoted(Dir() / c.path));
 
-        EXPECT_EQ(result.exitStatus, 0) << result.errorOutput;
+        EXPECT_EQ(result.ending.exitStatus, 0) << result.ending.errorOutput;
         EXPECT_EQ(ReadFile(Dir() / c.landsIn / "out.pnm"), "new");
         EXPECT_TRUE(FolderEntries(Dir() / c.untouched).empty());
     }
@@ -519,11 +519,11 @@ TEST_F(CommandProcessorTest, AnotherUsersFileInAStickyFolderIsRefusedBeforeAnyth
             result = RunCommandLine(program + " > " + Quoted(file));
         }
         if (c.replaced) {
-            EXPECT_EQ(result.exitStatus, 0) << result.errorOutput;
+            EXPECT_EQ(result.ending.exitStatus, 0) << result.ending.errorOutput;
             EXPECT_EQ(ReadFile(file), "new");
             continue;
         }
-        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.ending.exitStatus, 1);
         ASSERT_TRUE(result.outputFailure.has_value());
         EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Owner);
         EXPECT_EQ(result.outputFailure->file, file.string());
@@ -556,12 +556,12 @@ TEST_F(CommandProcessorTest, AFolderThatTakesNoNewFileIsNamedAndNothingRuns)
         result = RunCommandLine(program + " > " + Quoted(folder / "page.pnm"));
     }
     ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.ending.exitStatus, 1);
     ASSERT_TRUE(result.outputFailure.has_value());
     EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Folder);
     EXPECT_EQ(result.outputFailure->file, folder.string() + "/");
     EXPECT_EQ(result.outputFailure->reason, "Permission denied");
-    EXPECT_EQ(result.errorOutput, folder.string() + "/: Permission denied");
+    EXPECT_EQ(result.ending.errorOutput, folder.string() + "/: Permission denied");
     EXPECT_EQ(ReadFile(folder / "page.pnm"), "the earlier scan");
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string> {"page.pnm"});
     EXPECT_FALSE(fs::exists(Dir() / "bin" / "ran")) << "the program ran";
@@ -576,7 +576,7 @@ TEST_F(CommandProcessorTest, ALargeOutputArrivesWhole)
     WriteFile(Dir() / "source", content);
     const fs::path out = Dir() / "copy";
     const TCommandResult result = RunCommandLine("cat " + Quoted(Dir() / "source") + " > " + Quoted(out));
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.ending.exitStatus, 0);
     EXPECT_FALSE(result.outputFailure.has_value());
     EXPECT_EQ(ReadFile(out), content);
 }
@@ -589,12 +589,12 @@ TEST_F(CommandProcessorTest, OutputThatCannotReplaceTheTargetIsAFailure)
     WriteFile(out, "old");
     const std::string program = ScriptWord("scan", "rm \"$1\"\nmkdir \"$1\"\necho kept > \"$1/inside\"\nprintf new\n");
     const TCommandResult result = RunCommandLine(program + " " + Quoted(out) + " > " + Quoted(out));
-    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.ending.exitStatus, 1);
     ASSERT_TRUE(result.outputFailure.has_value());
     EXPECT_EQ(result.outputFailure->stage, TOutputFailure::TStage::Write);
     EXPECT_EQ(result.outputFailure->file, out.string());
     EXPECT_EQ(result.outputFailure->reason, "Is a directory");
-    EXPECT_EQ(result.errorOutput, out.string() + ": Is a directory");
+    EXPECT_EQ(result.ending.errorOutput, out.string() + ": Is a directory");
     EXPECT_EQ(ReadFile(out / "inside"), "kept\n");
     EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"bin", "out.pnm"}));
 }
@@ -602,14 +602,14 @@ TEST_F(CommandProcessorTest, OutputThatCannotReplaceTheTargetIsAFailure)
 TEST_F(CommandProcessorTest, ArgumentTextMustBeginWithSlashC)
 {
     const fs::path out = Dir() / "out.txt";
-    EXPECT_EQ(RunCommandProcessor("/c printf x > " + Quoted(out)).exitStatus, 0);
+    EXPECT_EQ(RunCommandProcessor("/c printf x > " + Quoted(out)).ending.exitStatus, 0);
     EXPECT_EQ(ReadFile(out), "x");
     for (const std::string& text : {std::string("printf y > ") + Quoted(out), "/C printf y > " + Quoted(out),
                                     "/cprintf y > " + Quoted(out), std::string()}) {
         SCOPED_TRACE("text: [" + text + "]");
         const TCommandResult refused = RunCommandProcessor(text);
-        EXPECT_EQ(refused.exitStatus, 2);
-        EXPECT_EQ(refused.errorOutput, "cmd.exe: the command text must begin with \"/c \"");
+        EXPECT_EQ(refused.ending.exitStatus, 2);
+        EXPECT_EQ(refused.ending.errorOutput, "cmd.exe: the command text must begin with \"/c \"");
     }
     EXPECT_EQ(ReadFile(out), "x");
 }

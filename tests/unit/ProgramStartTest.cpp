@@ -45,7 +45,7 @@ TEST_F(ProgramStartTest, SyncHandsTheSplitArgumentTextToTheProgramAndWaits)
     const std::string program = ArgumentLister();
     const TExecResult result = DosExecPgm(TExecFlag::Sync, Block(program, " -quiet  \"my file.pnm\" \"\" \ttab"), program);
     EXPECT_EQ(result.returnCode, 0);
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.ending.exitStatus, 0);
     EXPECT_EQ(ReadFile(Dir() / "args.txt"), "[-quiet]\n[my file.pnm]\n[]\n[tab]\n");
 }
 
@@ -62,20 +62,20 @@ TEST_F(ProgramStartTest, SyncReportsExitStatusAndErrorOutput)
     const std::string failing = Script("failing", "echo oops >&2\nexit 3\n");
     const TExecResult failed = DosExecPgm(TExecFlag::Sync, Block(failing, ""), failing);
     EXPECT_EQ(failed.returnCode, 0);
-    EXPECT_EQ(failed.exitStatus, 3);
-    EXPECT_EQ(failed.errorOutput, "oops");
+    EXPECT_EQ(failed.ending.exitStatus, 3);
+    EXPECT_EQ(failed.ending.errorOutput, "oops");
 
     const std::string killed = Script("killed", "kill -TERM $$\n");
     const TExecResult signalled = DosExecPgm(TExecFlag::Sync, Block(killed, ""), killed);
     EXPECT_EQ(signalled.returnCode, 0);
-    EXPECT_EQ(signalled.exitStatus, 128 + SIGTERM);
-    EXPECT_EQ(signalled.signal, SIGTERM);
-    EXPECT_EQ(failed.signal, 0);
+    EXPECT_EQ(signalled.ending.exitStatus, 128 + SIGTERM);
+    EXPECT_EQ(signalled.ending.signal, SIGTERM);
+    EXPECT_EQ(failed.ending.signal, 0);
 
     const std::string exiting = Script("exits-like-killed", "exit 143\n");
     const TExecResult exited = DosExecPgm(TExecFlag::Sync, Block(exiting, ""), exiting);
-    EXPECT_EQ(exited.exitStatus, 128 + SIGTERM);
-    EXPECT_EQ(exited.signal, 0);
+    EXPECT_EQ(exited.ending.exitStatus, 128 + SIGTERM);
+    EXPECT_EQ(exited.ending.signal, 0);
 }
 
 TEST_F(ProgramStartTest, ChattyErrorOutputNeverBlocksAndIsCutAt8KiB)
@@ -83,8 +83,8 @@ TEST_F(ProgramStartTest, ChattyErrorOutputNeverBlocksAndIsCutAt8KiB)
     // Far more than a pipe holds: a reader that waited first would hang here.
     const std::string chatty = Script("chatty", "head -c 300000 /dev/zero | tr '\\0' x >&2\nexit 0\n");
     const TExecResult result = DosExecPgm(TExecFlag::Sync, Block(chatty, ""), chatty);
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.errorOutput, std::string(kErrorOutputKept, 'x'));
+    EXPECT_EQ(result.ending.exitStatus, 0);
+    EXPECT_EQ(result.ending.errorOutput, std::string(kErrorOutputKept, 'x'));
 }
 
 TEST_F(ProgramStartTest, ErrorOutputKeepsItsLastLinesFromALineStart)
@@ -93,13 +93,13 @@ TEST_F(ProgramStartTest, ErrorOutputKeepsItsLastLinesFromALineStart)
     const std::string chatty = Script("chatty-lines", "i=1\nwhile [ $i -le 400 ]; do\n"
                                                       "  printf 'line %03d %0100d\\n' $i 0 >&2\n  i=$((i+1))\ndone\nexit 1\n");
     const TExecResult result = DosExecPgm(TExecFlag::Sync, Block(chatty, ""), chatty);
-    EXPECT_EQ(result.exitStatus, 1);
-    const std::string& kept = result.errorOutput;
+    EXPECT_EQ(result.ending.exitStatus, 1);
+    const std::string& kept = result.ending.errorOutput;
     // The kept end stops at the last byte of the last line, after which no line end is counted.
     const auto keptLines = static_cast<std::size_t>(std::count(kept.begin(), kept.end(), '\n')) + 1;
     EXPECT_LE(kept.size(), kErrorOutputKept);
     EXPECT_GT(keptLines, 20u);
-    EXPECT_EQ(result.errorLinesLeftOut + keptLines, 400u);
+    EXPECT_EQ(result.ending.errorLinesLeftOut + keptLines, 400u);
     char firstKept[16];
     std::snprintf(firstKept, sizeof firstKept, "line %03zu ", 400 - keptLines + 1);
     EXPECT_EQ(kept.rfind(firstKept, 0), 0u) << kept.substr(0, 20);
@@ -142,8 +142,8 @@ TEST_F(ProgramStartTest, TheWaitEndsWhenTheProgramEndsThoughItsOutputIsStillHeld
         SCOPED_TRACE(c.what);
         const TExecResult result = DosExecPgm(TExecFlag::Sync, Block(c.programName, c.argumentText), c.programName);
         EXPECT_EQ(result.returnCode, 0);
-        EXPECT_EQ(result.exitStatus, 0);
-        EXPECT_EQ(result.errorOutput, "ended");
+        EXPECT_EQ(result.ending.exitStatus, 0);
+        EXPECT_EQ(result.ending.errorOutput, "ended");
         const pid_t leftBehind = static_cast<pid_t>(std::stol(ReadFile(Dir() / ("pid " + std::to_string(i + 1)))));
         EXPECT_TRUE(StillRunning(leftBehind));
         ::kill(leftBehind, SIGKILL);
@@ -242,7 +242,7 @@ TEST_F(ProgramStartTest, CmdExeSelectsTheBuiltInCommandProcessor)
     const TExecResult result =
         DosExecPgm(TExecFlag::Sync, Block("cmd.exe", "/c printf \"%s\" \"x  y\" > \"out file\""), "cmd.exe");
     EXPECT_EQ(result.returnCode, 0);
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.ending.exitStatus, 0);
     EXPECT_EQ(ReadFile(Dir() / "out file"), "x  y");
 }
 
@@ -251,8 +251,8 @@ TEST_F(ProgramStartTest, CmdExeRefusesATextWithoutSlashC)
     CurrentDirectory inDir(Dir());
     const TExecResult result = DosExecPgm(TExecFlag::Sync, Block("cmd.exe", "printf x > out"), "cmd.exe");
     EXPECT_EQ(result.returnCode, 0);
-    EXPECT_NE(result.exitStatus, 0);
-    EXPECT_NE(result.errorOutput.find("\"/c \""), std::string::npos) << result.errorOutput;
+    EXPECT_NE(result.ending.exitStatus, 0);
+    EXPECT_NE(result.ending.errorOutput.find("\"/c \""), std::string::npos) << result.ending.errorOutput;
     EXPECT_FALSE(fs::exists(Dir() / "out"));
 }
 
@@ -265,7 +265,7 @@ TEST_F(ProgramStartTest, CmdExeUnderAsyncIsRefusedAsNotSupported)
     const TExecResult result =
         DosExecPgm(TExecFlag::Async, Block("cmd.exe", "/c \"" + program + "\" > \"" + output.string() + "\""), "cmd.exe");
     EXPECT_EQ(result.returnCode, ENOTSUP);
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.ending.exitStatus, 0);
     EXPECT_FALSE(result.outputFailure.has_value());
     EXPECT_TRUE(NoChildLeft());
     EXPECT_FALSE(fs::exists(output));

@@ -71,7 +71,7 @@ TEST_F(ExecProgramTest, SyncReturnsAfterTheProgramHasEnded)
     ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
     const TExecOutcome outcome = EXECPROGRAM(program, Word(output), 'S');
     EXPECT_TRUE(outcome.started);
-    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.ending.exitStatus, 0);
     EXPECT_EQ(ReadFile(output), "written");
     EXPECT_EQ(answer.Count(), 0);
 }
@@ -130,8 +130,8 @@ TEST_F(ExecProgramTest, ProgramThatFailsAfterStartingShowsNoBoxAndTellsTheCaller
     ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
     const TExecOutcome outcome = EXECPROGRAM(program, "", 'S');
     EXPECT_TRUE(outcome.started);
-    EXPECT_EQ(outcome.exitStatus, 3);
-    EXPECT_EQ(outcome.errorOutput, "oops");
+    EXPECT_EQ(outcome.ending.exitStatus, 3);
+    EXPECT_EQ(outcome.ending.errorOutput, "oops");
     EXPECT_EQ(answer.Count(), 0);
 }
 
@@ -148,7 +148,7 @@ TEST_F(ExecProgramTest, CommandTextUpToTheLimitReachesTheCommandProcessorWhole)
         ASSERT_EQ(text.length(), total);
         const TExecOutcome outcome = EXECPROGRAM("cmd.exe", text, 'S');
         EXPECT_TRUE(outcome.started);
-        EXPECT_EQ(outcome.exitStatus, 0);
+        EXPECT_EQ(outcome.ending.exitStatus, 0);
         EXPECT_EQ(ReadFile(output), payload);
     }
 }
@@ -158,8 +158,8 @@ TEST_F(ExecProgramTest, CommandProcessorFailureIsTheCallersToSee)
     ModalAnswer answer(ModalAnswer::PressButton("&Ok"));
     const TExecOutcome outcome = EXECPROGRAM("cmd.exe", "/c quorix-no-such-scanner -d test", 'S');
     EXPECT_TRUE(outcome.started);
-    EXPECT_EQ(outcome.exitStatus, 127);
-    EXPECT_EQ(outcome.errorOutput, "quorix-no-such-scanner: not found");
+    EXPECT_EQ(outcome.ending.exitStatus, 127);
+    EXPECT_EQ(outcome.ending.errorOutput, "quorix-no-such-scanner: not found");
     EXPECT_EQ(answer.Count(), 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(ExecProgramTest, TheCallerLearnsWhatFailed)
     const fs::path out = Dir() / "missing" / "out.pnm";
     const TExecOutcome refused = EXECPROGRAM("cmd.exe", "/c printf x > " + Word(out), 'S');
     EXPECT_TRUE(refused.started);
-    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.ending.exitStatus, 1);
     ASSERT_TRUE(refused.outputFailure.has_value());
     EXPECT_EQ(refused.outputFailure->stage, TOutputFailure::TStage::Create);
     EXPECT_EQ(refused.outputFailure->file, out.string());
@@ -193,11 +193,11 @@ TEST_F(ExecProgramTest, TheCallerLearnsWhatFailed)
 
     const std::string chatty = Script("chatty", "seq 1 5000 >&2\nexit 2\n");
     const TExecOutcome failed = EXECPROGRAM(chatty, "", 'S');
-    EXPECT_EQ(failed.exitStatus, 2);
+    EXPECT_EQ(failed.ending.exitStatus, 2);
     EXPECT_FALSE(failed.outputFailure.has_value());
-    EXPECT_GT(failed.errorLinesLeftOut, 0u);
-    EXPECT_EQ(failed.errorOutput.substr(failed.errorOutput.size() - 5), "\n5000");
-    EXPECT_EQ(failed.errorOutput.rfind(std::to_string(failed.errorLinesLeftOut + 1) + "\n", 0), 0u);
+    EXPECT_GT(failed.ending.errorLinesLeftOut, 0u);
+    EXPECT_EQ(failed.ending.errorOutput.substr(failed.ending.errorOutput.size() - 5), "\n5000");
+    EXPECT_EQ(failed.ending.errorOutput.rfind(std::to_string(failed.ending.errorLinesLeftOut + 1) + "\n", 0), 0u);
     EXPECT_EQ(answer.Count(), 0);
 }
 
