@@ -80,6 +80,12 @@ TEST_F(TIniFileTest, MissingKeyGivesDefault)
     }
 }
 
+struct TStoredTextCase {
+    const char* section;
+    const char* key;
+    const char* read;   // what a read gives, "(default)" when the key is not found
+};
+
 TEST_F(TIniFileTest, ReadsStoredTextAsWritten)
 {
     WriteFile(IniPath(),
@@ -94,12 +100,7 @@ TEST_F(TIniFileTest, ReadsStoredTextAsWritten)
              "last=no newline");
     const TIniFile ini(IniPath());
 
-    struct Case {
-        const char* section;
-        const char* key;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<TStoredTextCase> cases = {
         {"A", "crlf", "v"},
         {"A", "eq", "=x=y"},
         {"A", "spaced key ", " spaced value "},
@@ -110,9 +111,9 @@ TEST_F(TIniFileTest, ReadsStoredTextAsWritten)
         {"B", "last", "no newline"},
         {"B", "crlf", "(default)"},
     };
-    for (const Case& c : cases) {
+    for (const TStoredTextCase& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
-        EXPECT_EQ(ini.ReadString(c.section, c.key, "(default)"), c.expected);
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "(default)"), c.read);
     }
 }
 
@@ -134,17 +135,18 @@ TEST_F(TIniFileTest, ValuesComeBackVerbatimAfterReopen)
     }
 }
 
+struct TCarriageReturnCase {
+    const char* stored;    // the line in the file, ending included
+    const char* read;      // the value that a read gives
+    const char* written;   // the line once the value is written back
+};
+
 // Lines end at LF, and one CR before it belongs to the ending; any other CR
 // is part of the value. A value that ends in CR is written with a CR LF
 // ending, so that every value a read gives is written back whole.
 TEST_F(TIniFileTest, CarriageReturnsInValuesAreKeptAndWrittenBackAsRead)
 {
-    struct Case {
-        const char* stored;   // the line in the file, ending included
-        const char* read;     // the value that a read gives
-        const char* written;  // the line once the value is written back
-    };
-    const std::vector<Case> cases = {
+    const std::vector<TCarriageReturnCase> cases = {
         {"a=te\rst\n", "te\rst", "a=te\rst\n"},
         {"b=crlf\r\n", "crlf", "b=crlf\n"},
         {"c=300\r\r\n", "300\r", "c=300\r\r\n"},
@@ -154,14 +156,14 @@ TEST_F(TIniFileTest, CarriageReturnsInValuesAreKeptAndWrittenBackAsRead)
     };
     std::string stored = "[Q]\n";
     std::string written = "[Q]\n";
-    for (const Case& c : cases) {
+    for (const TCarriageReturnCase& c : cases) {
         stored += c.stored;
         written += c.written;
     }
     WriteFile(IniPath(), stored);
     {
         TIniFile ini(IniPath());
-        for (const Case& c : cases) {
+        for (const TCarriageReturnCase& c : cases) {
             const std::string key(1, c.stored[0]);
             SCOPED_TRACE(key);
             const std::string value = ini.ReadString("Q", key, "(default)");

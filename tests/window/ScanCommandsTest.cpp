@@ -16,7 +16,6 @@
 #include "system/PathOps.h"
 
 #include <QFileDialog>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -381,60 +380,46 @@ TEST_F(ScanCommandsTest, AConverterThatCannotStartGivesOneBox)
     EXPECT_FALSE(Quorix.previewLoaded);
 }
 
-// A converter that ends with status 0 after its bitmap was cut short: Qt's
-// reader would fill the missing rows with black, an empty bed to the eye.
+struct TBadBitmapCase {
+    std::string what;
+    std::string converter;   // the shell lines that leave the bitmap, after the recording
+};
+
+// A converter that ends with status 0 and leaves a bitmap that Qt's reader
+// alone would take: cut short, where it fills the missing rows with black, an
+// empty bed to the eye; or run-length codes that stop half-way, with no image
+// size in the header, where the missing rows would show the previous
+// preview's memory.
 TEST_F(ScanCommandsTest, ABitmapCutShortIsReportedAsInvalidAndTheImageKeepsItsPicture)
 {
-    WriteScript(Dir() + "/nconvert",
-                RecordLines(Record("nconvert")) + ShellQuoted(Dir() + "/nconvert-standin") +
-                    " \"$@\" || exit $?\ntruncate -s 5000 \"${7%.pnm}.bmp\"\n");
-    WriteFile(Dir() + "/earlier.ppm", "P3\n2 1\n255\n0 0 255 255 255 0\n");
-    Form()->Image1->Bitmap().LoadFromFile(Dir() + "/earlier.ppm");
-    const QImage earlier = ImageOf(Form()->Image1->Bitmap());
-
-    ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
-    Click(Form()->PreViewButton);
-
-    ASSERT_TRUE(Ran("nconvert"));
-    const std::string bmp = ReadFile(Bin() + "preview.bmp");
-    ASSERT_EQ(bmp.size(), 5000u);
-    EXPECT_EQ(bmp.substr(0, 2), "BM");
-    EXPECT_EQ(QImageReader(QString::fromStdString(Bin() + "preview.bmp")).size(), QSize(430, 592));
-    EXPECT_EQ(answer.Titles(), QStringList{QStringLiteral("Critical Error")});
-    EXPECT_TRUE(answer.Texts().value(0).startsWith(
-        QStringLiteral("Invalid Bitmap format exception (EInvalidBitmap) occured at $")))
-        << answer.Texts().join(" | ").toStdString();
-    EXPECT_FALSE(window_.EndedWith().has_value());
-    EXPECT_FALSE(Quorix.previewLoaded);
-    EXPECT_EQ(ImageOf(Form()->Image1->Bitmap()), earlier);
-}
-
-// A converter that stops half-way through a run-length bitmap, with no image
-// size in its header: Qt's reader would take it and show the previous
-// preview's memory in the missing rows.
-TEST_F(ScanCommandsTest, ARunLengthBitmapWithoutItsEndIsReportedAsInvalidAndTheImageKeepsItsPicture)
-{
     WriteFile(Dir() + "/half.bmp", RunLengthRowsWithoutEnd(430, 592, 296, 7));
-    WriteScript(Dir() + "/nconvert",
-                RecordLines(Record("nconvert")) + "cp " + ShellQuoted(Dir() + "/half.bmp") + " \"${7%.pnm}.bmp\"\n");
     WriteFile(Dir() + "/earlier.ppm", "P3\n2 1\n255\n0 0 255 255 255 0\n");
-    Form()->Image1->Bitmap().LoadFromFile(Dir() + "/earlier.ppm");
-    const QImage earlier = ImageOf(Form()->Image1->Bitmap());
+    const std::vector<TBadBitmapCase> cases = {
+        {"an uncompressed bitmap cut at 5000 bytes",
+         ShellQuoted(Dir() + "/nconvert-standin") + " \"$@\" || exit $?\ntruncate -s 5000 \"${7%.pnm}.bmp\"\n"},
+        {"run-length codes that stop half-way", "cp " + ShellQuoted(Dir() + "/half.bmp") + " \"${7%.pnm}.bmp\"\n"},
+    };
+    for (const TBadBitmapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        WriteScript(Dir() + "/nconvert", RecordLines(Record("nconvert")) + c.converter);
+        Form()->Image1->Bitmap().LoadFromFile(Dir() + "/earlier.ppm");
+        const QImage earlier = ImageOf(Form()->Image1->Bitmap());
 
-    ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
-    Click(Form()->PreViewButton);
+        ModalAnswer answer(ModalAnswer::PressButton(QStringLiteral("&No")));
+        Click(Form()->PreViewButton);
 
-    ASSERT_TRUE(Ran("nconvert"));
-    ASSERT_EQ(ReadFile(Bin() + "preview.bmp"), ReadFile(Dir() + "/half.bmp"));
-    EXPECT_EQ(QImage(QString::fromStdString(Bin() + "preview.bmp")).size(), QSize(430, 592))
-        << "Qt's reader alone takes the file";
-    EXPECT_EQ(answer.Titles(), QStringList{QStringLiteral("Critical Error")});
-    EXPECT_TRUE(answer.Texts().value(0).startsWith(
-        QStringLiteral("Invalid Bitmap format exception (EInvalidBitmap) occured at $")))
-        << answer.Texts().join(" | ").toStdString();
-    EXPECT_FALSE(window_.EndedWith().has_value());
-    EXPECT_FALSE(Quorix.previewLoaded);
-    EXPECT_EQ(ImageOf(Form()->Image1->Bitmap()), earlier);
+        ASSERT_TRUE(Ran("nconvert"));
+        EXPECT_EQ(QImage(QString::fromStdString(Bin() + "preview.bmp")).size(), QSize(430, 592))
+            << "Qt's reader alone takes the file";
+        EXPECT_EQ(answer.Titles(), QStringList{QStringLiteral("Critical Error")});
+        EXPECT_TRUE(answer.Texts().value(0).startsWith(
+            QStringLiteral("Invalid Bitmap format exception (EInvalidBitmap) occured at $")))
+            << answer.Texts().join(" | ").toStdString();
+        EXPECT_FALSE(window_.EndedWith().has_value());
+        EXPECT_FALSE(Quorix.previewLoaded);
+        EXPECT_EQ(ImageOf(Form()->Image1->Bitmap()), earlier);
+    }
 }
 
 struct TFullDiskCase {
