@@ -61,8 +61,9 @@ QUORIX_CLANG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 quorix_sanitizer_options() {
     local suppressions="${1:-$QUORIX_ROOT/tests/sanitizers}"
     export ASAN_OPTIONS="halt_on_error=1:exitcode=86:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1"
-    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86:suppressions=$suppressions/ubsan.supp"
-    export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+    # Quoted: the sanitizers' options end at a blank, and the path may hold one.
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86:suppressions='$suppressions/ubsan.supp'"
+    export LSAN_OPTIONS="suppressions='$suppressions/lsan.supp':print_suppressions=0"
 }
 
 quorix_build_sanitized() {

@@ -47,12 +47,13 @@ void Restore(const char* variable, const std::optional<std::string>& value)
 }
 
 // A later flag in an options text overrides an earlier one of the same name.
+// The path is quoted: the sanitizers' options end at a blank.
 void SendReportsTo(const char* variable, const fs::path& prefix)
 {
     std::string updated = Value(variable).value_or("");
     if (!updated.empty())
         updated += ':';
-    updated += "log_path=" + prefix.string();
+    updated += "log_path='" + prefix.string() + "'";
     ::setenv(variable, updated.c_str(), 1);
 }
 
