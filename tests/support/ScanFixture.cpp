@@ -101,13 +101,11 @@ RealScanner::RealScanner(const std::string& converter)
         OpenToEveryone(Path(folder));
     }
     // Work files lie beside scanimage only in a folder that no one else may write to.
-    fs::permissions(Path("bin"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                                     | fs::perms::others_read | fs::perms::others_exec);
+    LetEveryoneRun(Path("bin"));
     WriteSaneTestConfig(Path("sane"));
     fs::create_symlink(kSystemScanimage, Path("bin/scanimage"));
     fs::copy_file(converter, Path("tools/nconvert"));
-    fs::permissions(Path("tools/nconvert"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                                                 | fs::perms::others_read | fs::perms::others_exec);
+    LetEveryoneRun(Path("tools/nconvert"));
     environment_.Set("SANE_CONFIG_DIR", Path("sane"));
     environment_.Set("HOME", Path("home"));
     environment_.Set("XDG_CACHE_HOME", Path("cache"));

@@ -43,8 +43,7 @@ std::string WriteScript(const fs::path& path, const std::string& body)
     fs::create_directories(path.parent_path());
     WriteFile(path, "#!/bin/sh\n" + body);
     // Others may run it too: some tests run part of their work as another user.
-    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                              | fs::perms::others_read | fs::perms::others_exec);
+    LetEveryoneRun(path);
     return path.string();
 }
 
@@ -73,6 +72,12 @@ std::string PhysicalPath(const std::string& path)
 void OpenToEveryone(const fs::path& path)
 {
     fs::permissions(path, fs::perms::all);
+}
+
+void LetEveryoneRun(const fs::path& path)
+{
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                              | fs::perms::others_read | fs::perms::others_exec);
 }
 
 void LetEveryoneRead(const fs::path& path)

@@ -31,6 +31,9 @@ std::string PhysicalPath(const std::string& path);
 void OpenToEveryone(const std::filesystem::path& path);
 // Lets every user read the file, and only its owner write it, whatever the umask.
 void LetEveryoneRead(const std::filesystem::path& path);
+// Lets every user read and run the program or enter the folder, and only its
+// owner write it, whatever the umask.
+void LetEveryoneRun(const std::filesystem::path& path);
 
 // A temporary folder of the test's own, removed with all it holds when the
 // object goes. Its path is physical, as programs that run in it see it.

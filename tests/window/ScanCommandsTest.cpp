@@ -70,7 +70,9 @@ protected:
         fs::create_directories(Bin());
         fs::create_directories(Dir() + "/scans");
         OpenToEveryone(Dir() + "/scans");
+        // The copy keeps the build's mode, which a strict umask leaves to its owner alone.
         fs::copy_file(NCONVERT_STANDIN, Dir() + "/nconvert-standin");
+        LetEveryoneRun(Dir() + "/nconvert-standin");
         Reset();
     }
 
