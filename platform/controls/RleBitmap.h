@@ -14,6 +14,11 @@ bool RunLengthBmp(std::string_view file);
 // The same run-length BMP file with its pixels decoded: its headers and
 // colours byte for byte, but uncompressed pixels of the same depth in rows of
 // the same order, so that a picture reader never decodes the codes itself.
+// Of the headers only the fields that tell of the pixels change: the file
+// size, the pixel offset, the compression (none) and the image size. The codes
+// begin at the pixel offset, or right after the colour table when the offset
+// points into the headers or the table; the pixels take their place, and the
+// bytes after the end-of-bitmap code are dropped.
 // Every pixel that the codes leave unset (passed by a move, by an end of line
 // or by an end of the bitmap that comes early) holds colour index 0; a run
 // that goes past the picture's edge is cut there.
