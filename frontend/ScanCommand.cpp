@@ -169,8 +169,8 @@ std::string DirectoryToEnter(const std::string& directoryPart)
 std::string NoWorkDirectoryText()
 {
     return std::string("There is no folder for the work files: scanimage's folder is not a private folder of "
-                       "yours, and neither XDG_CACHE_HOME nor HOME is set.\r")
-        + kNothingRun;
+                       "yours, and neither XDG_CACHE_HOME nor HOME is set.\r") +
+        kNothingRun;
 }
 
 std::string WorkDirectoryFailedText(const std::string& workDir, const std::string& reason)

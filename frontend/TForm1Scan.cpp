@@ -66,8 +66,8 @@ std::optional<std::string> WorkDirectoryFor(const std::string& scanimagePath)
     // The converter writes the bitmap by its name: only in a folder where no
     // one else can put a link at that name is the write sure to land there.
     // Even root keeps its work files out of the system's program folders.
-    const bool ownFolder = DirectoryWritable(scanimageDir) && DirectoryPrivateToUser(scanimageDir)
-        && !IsSystemDirectory(scanimageDir);
+    const bool ownFolder =
+        DirectoryWritable(scanimageDir) && DirectoryPrivateToUser(scanimageDir) && !IsSystemDirectory(scanimageDir);
     const std::string cacheHome = EnvironmentValue("XDG_CACHE_HOME");
     const std::string home = EnvironmentValue("HOME");
     return WorkDirectory(scanimageDir, ownFolder, cacheHome.c_str(), home.c_str());

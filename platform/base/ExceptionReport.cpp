@@ -66,8 +66,7 @@ std::string TerminationText(const std::string& message, std::optional<std::uint3
     return ShortString(text + "\r\nProgram is terminated.").str();
 }
 
-void TerminateWithReport(const std::string& message, std::optional<std::uint32_t> address,
-                         const std::string& detail)
+void TerminateWithReport(const std::string& message, std::optional<std::uint32_t> address, const std::string& detail)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Exception occured"),
                     DisplayText(TerminationText(message, address)), QMessageBox::Ok, QApplication::activeWindow());

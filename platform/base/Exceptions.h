@@ -14,7 +14,8 @@ class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message, std::optional<std::uint32_t> address = std::nullopt,
                        std::string detail = {})
-        : std::runtime_error(message), address_(address), detail_(std::move(detail)) {}
+        : std::runtime_error(message), address_(address), detail_(std::move(detail))
+    {}
 
     std::optional<std::uint32_t> Address() const { return address_; }
     const std::string& Detail() const { return detail_; }
@@ -45,7 +46,8 @@ class EIniFileError : public Exception {
 public:
     explicit EIniFileError(const std::string& message, std::optional<std::uint32_t> address = std::nullopt,
                            std::string detail = {})
-        : Exception(message, address, std::move(detail)) {}
+        : Exception(message, address, std::move(detail))
+    {}
 };
 
 // An error in the stored window design: a name that the reader cannot resolve.

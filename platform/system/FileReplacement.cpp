@@ -55,8 +55,8 @@ bool MayReplace(const struct stat& folder, const struct stat& file)
 
 std::string OwnerRefusalText(uid_t owner)
 {
-    return "It belongs to another user (" + UserName(owner)
-        + "), and in its folder only a file's owner or the folder's owner may replace a file.";
+    return "It belongs to another user (" + UserName(owner) +
+        "), and in its folder only a file's owner or the folder's owner may replace a file.";
 }
 
 }
@@ -113,8 +113,8 @@ bool TFileReplacement::CreateTemporary()
 {
     for (int i = 0; i < kNameTries; ++i) {
         const std::string name = TemporaryName();
-        const int fd = ::openat(folder_.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                kFillingMode);
+        const int fd =
+            ::openat(folder_.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFillingMode);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)

@@ -66,12 +66,12 @@ private:
     void Discard();
 
     std::string target_;
-    TDescriptor folder_;      // the folder that the target resolved to
+    TDescriptor folder_;   // the folder that the target resolved to
     std::string folderPath_;
-    std::string name_;        // the target's name in that folder
+    std::string name_;   // the target's name in that folder
     bool targetExisted_ = false;
     std::optional<mode_t> keptMode_;   // the mode of the file that is replaced
-    std::string temporary_;   // the new file's name in the folder while it is not in place
+    std::string temporary_;            // the new file's name in the folder while it is not in place
     TDescriptor file_;
     TStage failedAt_ = TStage::None;
     std::string failedPath_;

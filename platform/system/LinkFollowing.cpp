@@ -215,7 +215,7 @@ std::string LinkRefusalText(const std::string& path, const TWriteTarget& target)
 
 std::string UserName(uid_t user)
 {
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     std::vector<char> buffer(4096);
     if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found)

@@ -34,9 +34,9 @@ bool LinkMayBeFollowed(const TLinkPlace& place, uid_t follower);
 // where the links were judged, whatever is put at one of the path's names
 // afterwards.
 struct TWriteTarget {
-    TDescriptor folder;       // an O_PATH descriptor; valid only when the path resolved
-    std::string folderPath;   // the folder as the links led to it, absolute, with its closing "/"
-    std::string name;         // the file's name in the folder, after the links at the path's end
+    TDescriptor folder;                    // an O_PATH descriptor; valid only when the path resolved
+    std::string folderPath;                // the folder as the links led to it, absolute, with its closing "/"
+    std::string name;                      // the file's name in the folder, after the links at the path's end
     std::optional<struct stat> existing;   // what stands at that name, when something does
 
     // The link that may not be followed, and its owner.

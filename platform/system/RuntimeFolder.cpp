@@ -92,7 +92,6 @@ std::string Refusal(const TCandidateFolder& folder)
 {
     return folder.path + ": " + folder.reason;
 }
-
 }
 
 TRuntimeFolder UserRuntimeFolder()

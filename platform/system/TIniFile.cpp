@@ -191,8 +191,8 @@ std::string Detail(const std::string& path, const std::string& reason)
 std::string TrustProblem(const struct stat& file)
 {
     if (file.st_uid != ::geteuid() && file.st_uid != 0)
-        return "It belongs to another user (" + UserName(file.st_uid)
-            + "), and the settings of another user are not used.";
+        return "It belongs to another user (" + UserName(file.st_uid) +
+            "), and the settings of another user are not used.";
     if ((file.st_mode & S_IWOTH) != 0)
         return "Every user may write to it, and such settings are not used.";
     return {};
@@ -218,8 +218,8 @@ std::string CreationProblem(const std::string& name)
         return SystemErrorText(target.error);
     if (target.existing)
         return {};
-    const TDescriptor file(::openat(target.folder.Get(), target.name.c_str(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const TDescriptor file(
+        ::openat(target.folder.Get(), target.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.Valid())
         return SystemErrorText();
     ::unlinkat(target.folder.Get(), target.name.c_str(), 0);
@@ -243,7 +243,7 @@ TIniFile::TLines LoadLines(const std::string& name)
     const std::string problem = CreationProblem(name);
     if (!problem.empty())
         return {std::nullopt, Detail(name, problem)};
-    return {Lines {}, {}};
+    return {Lines{}, {}};
 }
 
 // Why the lines could not be saved, as a box says it; empty when they were.
@@ -328,8 +328,10 @@ std::optional<std::string> TIniFile::StoredValue(const std::string& section, con
 std::string TIniFile::Store(const std::string& section, const std::string& key, const std::string& value)
 {
     if (!CanStore(section, key, value))
-        return Detail(fileName_, "\"" + key + "\" cannot be stored as written: a line feed, or a key with \"=\" or "
-                                 "beginning with \"[\", \";\" or \"#\", would not read back.");
+        return Detail(fileName_,
+                      "\"" + key +
+                          "\" cannot be stored as written: a line feed, or a key with \"=\" or "
+                          "beginning with \"[\", \";\" or \"#\", would not read back.");
     TLines current = LinesOnDisk();
     if (!current.lines)
         return current.problem;

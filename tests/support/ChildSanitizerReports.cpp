@@ -63,8 +63,9 @@ void SendReportsTo(const char* variable, const fs::path& prefix)
 // process has read its own already and keeps reporting on its standard error.
 std::error_code SendChildReportsToFolderOfThisUser()
 {
-    std::string name = (ReportsBase() / ("user-" + std::to_string(::geteuid()) + "-of-"
-                                         + std::to_string(::getpid()) + "-XXXXXX")).string();
+    std::string name =
+        (ReportsBase() / ("user-" + std::to_string(::geteuid()) + "-of-" + std::to_string(::getpid()) + "-XXXXXX"))
+            .string();
     if (!::mkdtemp(name.data()))
         return {errno, std::generic_category()};
     Folders().push_back(name);
@@ -97,8 +98,8 @@ bool ChildSanitizerReports::NoneWritten() const
         std::error_code error;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
             none = false;
-            std::cerr << "A program started by this test wrote a sanitizer report (" << entry.path().string()
-                      << "):\n" << std::ifstream(entry.path()).rdbuf() << '\n';
+            std::cerr << "A program started by this test wrote a sanitizer report (" << entry.path().string() << "):\n"
+                      << std::ifstream(entry.path()).rdbuf() << '\n';
         }
     }
     return none;

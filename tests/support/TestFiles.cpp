@@ -76,14 +76,15 @@ void OpenToEveryone(const fs::path& path)
 
 void LetEveryoneRun(const fs::path& path)
 {
-    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                              | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(path,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec);
 }
 
 void LetEveryoneRead(const fs::path& path)
 {
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
-                              | fs::perms::others_read);
+    fs::permissions(path,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TestFolder::TestFolder() : path_(PhysicalPath(dir_.path().toStdString()))
