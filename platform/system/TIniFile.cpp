@@ -5,13 +5,10 @@
 #include "system/LinkFollowing.h"
 #include "system/PathOps.h"
 #include "system/RegularFile.h"
-#include "system/SystemError.h"
-#include "system/TDescriptor.h"
 
 #include <cerrno>
 #include <charconv>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,28 +201,6 @@ bool Gone(const std::string& name)
     return ::stat(name.c_str(), &info) != 0 && errno == ENOENT;
 }
 
-// A folder that cannot hold the file fails at the open, not at the close.
-// A missing file is created to prove that it can be, then removed again: it
-// comes to exist with the first write, so that a run that ends before any
-// write leaves no empty file that a later start would take for its settings.
-// It is made where the write will make it, by the same rule for links.
-std::string CreationProblem(const std::string& name)
-{
-    const TWriteTarget target = WriteTargetOf(name);
-    if (target.Refused())
-        return LinkRefusalText(name, target);
-    if (!target.Resolved())
-        return SystemErrorText(target.error);
-    if (target.existing)
-        return {};
-    const TDescriptor file(
-        ::openat(target.folder.Get(), target.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.Valid())
-        return SystemErrorText();
-    ::unlinkat(target.folder.Get(), target.name.c_str(), 0);
-    return {};
-}
-
 TIniFile::TLines ReadLines(const std::string& name)
 {
     const TFileRead read = ReadRegularFile(name);
@@ -236,13 +211,18 @@ TIniFile::TLines ReadLines(const std::string& name)
     return {SplitAtLineFeeds(*read.content), {}};
 }
 
+// A folder that cannot hold the file fails at the open, not at the close:
+// the replacement that the first write makes is opened there, and dropped.
+// The file itself comes to exist with the first write, so that a run that
+// ends before any write leaves no empty file that a later start would take
+// for its settings.
 TIniFile::TLines LoadLines(const std::string& name)
 {
     if (PathExists(name))
         return ReadLines(name);
-    const std::string problem = CreationProblem(name);
-    if (!problem.empty())
-        return {std::nullopt, Detail(name, problem)};
+    TFileReplacement probe(name);
+    if (!probe.Open())
+        return {std::nullopt, Detail(probe.FailedPath(), probe.ErrorText())};
     return {Lines{}, {}};
 }
 
